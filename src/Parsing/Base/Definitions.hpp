@@ -93,14 +93,39 @@ struct ParseTree {
     ParseTree(NRule<T, R> rule) : node(std::move(rule)) {}
     ParseTree(NToken<T, R> token) : node(std::move(token)) {}
     explicit ParseTree(std::variant<NRule<T, R>, NToken<T, R>> n) : node(std::move(n)) {}
-    ParseTree(const ParseTree&) = default;
     ParseTree(ParseTree&&) noexcept = default;
-    ParseTree& operator=(const ParseTree&) = default;
     ParseTree& operator=(ParseTree&&) noexcept = default;
 
-    // A tree as deep as a long chain of nested rules would overflow the stack
-    // if every level destroyed its children recursively: take it apart with
-    // an explicit work list instead.
+    // Copying, comparing and destroying walk the tree with an explicit work
+    // list rather than one stack frame per level, so that a tree of deeply
+    // nested rules cannot overflow the stack.
+    ParseTree(const ParseTree& other) : node(shallowCopy(other.node)) {
+        std::vector<std::pair<const ParseTree*, ParseTree*>> work{{&other, this}};
+        while (!work.empty()) {
+            const auto [from, to] = work.back();
+            work.pop_back();
+            const auto* rule = std::get_if<NRule<T, R>>(&from->node);
+            if (rule == nullptr || rule->ruleChildren.empty()) {
+                continue;
+            }
+            std::vector<ParseTree>& copies = std::get<NRule<T, R>>(to->node).ruleChildren;
+            copies.reserve(rule->ruleChildren.size());
+            for (const ParseTree& child : rule->ruleChildren) {
+                copies.push_back(ParseTree(shallowCopy(child.node)));
+            }
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                work.emplace_back(&rule->ruleChildren[i], &copies[i]);
+            }
+        }
+    }
+
+    ParseTree& operator=(const ParseTree& other) {
+        if (this != &other) {
+            *this = ParseTree(other);
+        }
+        return *this;
+    }
+
     ~ParseTree() {
         auto* rule = std::get_if<NRule<T, R>>(&node);
         if (rule == nullptr || rule->ruleChildren.empty()) {
@@ -147,6 +172,15 @@ struct ParseTree {
     int32_t nodeNumber() const {
         return std::visit([](const auto& n) { return n.nodeNumber; }, node);
     }
+
+private:
+    // A rule node without its children, or a whole token leaf.
+    static std::variant<NRule<T, R>, NToken<T, R>> shallowCopy(const std::variant<NRule<T, R>, NToken<T, R>>& n) {
+        if (const auto* rule = std::get_if<NRule<T, R>>(&n)) {
+            return NRule<T, R>{rule->ruleType, {}, rule->nodeNumber};
+        }
+        return std::get<NToken<T, R>>(n);
+    }
 };
 
 template <class T, class R>
@@ -161,7 +195,30 @@ bool operator==(const NToken<T, R>& a, const NToken<T, R>& b) {
 
 template <class T, class R>
 bool operator==(const ParseTree<T, R>& a, const ParseTree<T, R>& b) {
-    return a.node == b.node;
+    std::vector<std::pair<const ParseTree<T, R>*, const ParseTree<T, R>*>> work{{&a, &b}};
+    while (!work.empty()) {
+        const auto [x, y] = work.back();
+        work.pop_back();
+        if (x->node.index() != y->node.index()) {
+            return false;
+        }
+        if (const auto* tx = std::get_if<NToken<T, R>>(&x->node)) {
+            if (!(*tx == std::get<NToken<T, R>>(y->node))) {
+                return false;
+            }
+            continue;
+        }
+        const NRule<T, R>& rx = std::get<NRule<T, R>>(x->node);
+        const NRule<T, R>& ry = std::get<NRule<T, R>>(y->node);
+        if (!(rx.ruleType == ry.ruleType) || rx.nodeNumber != ry.nodeNumber ||
+            rx.ruleChildren.size() != ry.ruleChildren.size()) {
+            return false;
+        }
+        for (std::size_t i = rx.ruleChildren.size(); i-- > 0;) {
+            work.emplace_back(&rx.ruleChildren[i], &ry.ruleChildren[i]);
+        }
+    }
+    return true;
 }
 
 template <class T, class R>

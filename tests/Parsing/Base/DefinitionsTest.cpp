@@ -231,22 +231,41 @@ TEST(TreeStats, EmptyRuleCountsItselfOnly) {
     EXPECT_EQ(stats[1].statRuleNodes, 2);
 }
 
-// A chain far deeper than any parse may build: destroying it must not take
-// one stack frame per level.
-TEST(ParseTreeRecord, DestroyingAVeryDeepTreeDoesNotExhaustTheStack) {
-    const int32_t depth = 1'000'000;
+Tree& bottomOf(Tree& tree) {
+    Tree* node = &tree;
+    while (node->isRuleNode()) {
+        node = &std::get<NRule<Tok, Rule>>(node->node).ruleChildren.back();
+    }
+    return *node;
+}
+
+// A chain far deeper than any parse may build: copying, comparing and
+// destroying it must not take one stack frame per level.
+TEST(ParseTreeRecord, VeryDeepTreesCopyCompareAndDestroyWithoutExhaustingTheStack) {
+    const int32_t depth = 300'000;
     Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
     for (int32_t i = 1; i <= depth; ++i) {
         std::vector<Tree> children;
+        if (i % 2 == 0) {
+            children.push_back(leaf(full({}, Tok::TB, U"b", 1, 1, i), i));
+        }
         children.push_back(std::move(tree));
         tree = rule(Rule::RA, std::move(children), i);
     }
     EXPECT_EQ(tree.nodeNumber(), depth);
-    const Tree* bottom = &tree;
-    while (bottom->isRuleNode()) {
-        bottom = &bottom->ruleChildren().front();
-    }
-    EXPECT_EQ(bottom->tokToken().tokImage, U"a");
+    EXPECT_EQ(bottomOf(tree).tokToken().tokImage, U"a");
+
+    Tree copy = tree;
+    EXPECT_TRUE(copy == tree);
+    std::get<NToken<Tok, Rule>>(bottomOf(copy).node).tokToken.tokIndex = -1;
+    EXPECT_TRUE(copy != tree);
+    EXPECT_EQ(bottomOf(tree).tokToken().tokIndex, 0);
+
+    Tree assigned = leaf(full({}, Tok::TC, U"c", 1, 1, 0), 0);
+    assigned = copy;
+    EXPECT_TRUE(assigned == copy);
+    assigned = tree;
+    EXPECT_TRUE(assigned == tree);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "Parsing/Base/Parser.hpp"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -64,6 +63,8 @@ TEST(Tokenizer, PositionsCountCodePointsAndLineFeedsOnly) {
         EXPECT_EQ(second.tokLine, c.line);
         EXPECT_EQ(second.tokColumn, c.column);
     }
+    // One column per code point, however many bytes it took.
+    EXPECT_EQ(lex("#\u00e9\u4e2d").at(0)->tokColumn, 4);
 }
 
 TEST(Tokenizer, FirstMatchingMatcherWinsOverALongerLaterOne) {
@@ -461,6 +462,14 @@ TEST(GrammarInterpreter, NestingUpToTheBoundParses) {
     }
     EXPECT_EQ(levels, kMaxRuleNesting);
     EXPECT_EQ(node->tokToken().tokColumn, depth + 1);
+
+    // The walks, copies and comparisons of a tree this deep stay on the stack too.
+    const Tree copy = tree;
+    EXPECT_EQ(copy, tree);
+    EXPECT_EQ(toUtf8(parseTreeText(copy)), brackets(depth));
+    EXPECT_EQ(tokens(false, copy).size(), static_cast<std::size_t>(2 * depth + 2));
+    EXPECT_EQ(allNodes(copy).size(), static_cast<std::size_t>(3 * depth + 4));
+    EXPECT_EQ(parseTreeStats(copy).back().statDepth, kMaxRuleNesting + 1);
 }
 
 TEST(GrammarInterpreter, NestingBeyondTheBoundIsAnError) {

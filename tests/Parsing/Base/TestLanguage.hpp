@@ -79,7 +79,7 @@ inline TToken keep(TToken token) {
 }
 
 inline TokenStream<Tok> tokenize(Text text) {
-    return lexTokens<Tok>(isIgnorable, keep, Tok::TEOF, matchers(), std::move(text));
+    return lexTokens(isIgnorable, keep, Tok::TEOF, matchers(), std::move(text));
 }
 
 inline TokenStream<Tok> lex(const std::string& utf8) {
