@@ -464,23 +464,22 @@ public:
             if (item == nullptr) {
                 return failed(far);
             }
-            const std::size_t kind = item->index();
-            if (kind == 0 || kind == 4) { // XToken, XTokenTerm
-                consume(token, pos, far, kind == 0 ? "matchPartWithMatchedToken" : "endMatchWithMatchedToken", n,
-                        children);
+            if (const auto* x = std::get_if<XToken<T>>(item)) {
+                consume(token, pos, far, "matchPartWithMatchedToken", n, children);
                 pos += 1;
                 n = increment(n);
-                if (kind == 4) {
-                    return finish(rule, std::move(children), pos, n, far, into);
-                }
-                state = std::get<XToken<T>>(*item).nextState;
+                state = x->nextState;
                 continue;
             }
-            if (kind == 3) { // XTerm
+            if (std::holds_alternative<XTokenTerm<T>>(*item)) {
+                consume(token, pos, far, "endMatchWithMatchedToken", n, children);
+                return finish(rule, std::move(children), pos + 1, increment(n), far, into);
+            }
+            if (std::holds_alternative<XTerm>(*item)) {
                 return finish(rule, std::move(children), pos, n, far, into);
             }
-            if (kind == 7) { // XNext
-                state = std::get<XNext>(*item).nextState;
+            if (const auto* x = std::get_if<XNext>(item)) {
+                state = x->nextState;
                 continue;
             }
             // The four rule items share one call site, which keeps this
