@@ -31,7 +31,10 @@ std::string shape(const ConfigTree& node) {
     out += std::string(base::enumName(node.ruleType())) + "[";
     const auto& children = node.ruleChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        out += (i > 0 ? "," : "") + shape(children[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        out += shape(children[i]);
     }
     return out + "]";
 }
