@@ -6,6 +6,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/FloatLiteral.hpp"
+#include "Common/Helpers.hpp"
 #include "Common/Utf8.hpp"
 
 namespace tarnwick::configfile {
@@ -41,10 +42,8 @@ bool startsHex(std::u32string_view text) {
 // value modulo 2^N for any number of digits.
 template <class U>
 U readWrapped(const char* operation, std::u32string_view literal) {
-    std::u32string_view text = literal;
-    if (!text.empty() && text.front() == U'+') {
-        text.remove_prefix(1);
-    }
+    const std::u32string withoutPlus = common::dropLeadingPlus(literal);
+    std::u32string_view text = withoutPlus;
     bool negative = false;
     if (!text.empty() && text.front() == U'-') {
         negative = true;
