@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,3 +57,23 @@ template <class T>
 } // namespace tarnwick::linalg::testing
 
 #define EXPECT_BITS(expected, actual) EXPECT_PRED_FORMAT2(::tarnwick::linalg::testing::bitsEqual, expected, actual)
+
+namespace tarnwick::linalg::testing {
+
+template <class T>
+::testing::AssertionResult optionalBitsEqual(const char* expectedExpr, const char* actualExpr,
+                                             const std::optional<T>& expected, const std::optional<T>& actual) {
+    if (!expected && !actual) {
+        return ::testing::AssertionSuccess();
+    }
+    if (expected && actual) {
+        return bitsEqual(expectedExpr, actualExpr, *expected, *actual);
+    }
+    return ::testing::AssertionFailure() << actualExpr << " is " << (actual ? describe(*actual) : "absent") << "\n"
+                                         << expectedExpr << " is " << (expected ? describe(*expected) : "absent");
+}
+
+} // namespace tarnwick::linalg::testing
+
+#define EXPECT_OPTIONAL_BITS(expected, actual) \
+    EXPECT_PRED_FORMAT2(::tarnwick::linalg::testing::optionalBitsEqual, expected, actual)
