@@ -15,6 +15,13 @@
 
 namespace tarnwick::linalg::testing {
 
+// Hides a value from the optimiser, so that the arithmetic under test runs at
+// run time, where a compiler that contracts into fused multiply-adds would.
+inline float opaque(float value) {
+    volatile float hidden = value;
+    return hidden;
+}
+
 inline bool sameBits(float a, float b) {
     return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float eps = 0.001f;
 // x * x rounds to a float; fused, x * x - x * x would leave the rounding error.
-constexpr float x = 0x1.001p0f;
+const float x = testing::opaque(0x1.001p0f);
 
 TEST(Geometry2, CrossAndDistanceResults) {
     struct Case {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float eps = 0.001f;
-constexpr float x = 0x1.001p0f;
+const float x = testing::opaque(0x1.001p0f);
 
 // x + y = 3, y + z = 5, x + z = 4 meet in (1, 2, 3).
 const NormalPlane3 planeXY{{1, 1, 0}, 3};

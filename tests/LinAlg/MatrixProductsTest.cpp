@@ -15,8 +15,8 @@ using testing::symMat;
 using testing::symVec;
 
 // x * x rounds to r; a fused multiply-add would keep the 2^-24 in between.
-constexpr float x = 0x1.001p0f;
-constexpr float r = 0x1.002p0f;
+const float x = testing::opaque(0x1.001p0f);
+const float r = testing::opaque(0x1.002p0f);
 
 std::string product(const std::string& left, const std::string& right) {
     return "(" + left + "*" + right + ")";

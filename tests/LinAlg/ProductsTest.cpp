@@ -16,8 +16,8 @@ using testing::symVec;
 
 // x * x = 1 + 2^-11 + 2^-24 lies halfway between two floats and rounds to
 // r = 1 + 2^-11; a fused multiply-add would keep the 2^-24.
-constexpr float x = 0x1.001p0f;
-constexpr float r = 0x1.002p0f;
+const float x = testing::opaque(0x1.001p0f);
+const float r = testing::opaque(0x1.002p0f);
 constexpr float big = 0x1p25f;
 
 struct ScalarCase {

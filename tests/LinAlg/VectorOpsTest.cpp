@@ -15,9 +15,9 @@ constexpr float eps = 0.001f;
 
 // x * x = 1 + 2^-11 + 2^-24 rounds to r = 1 + 2^-11 (a tie, to even); plus
 // any tiny positive amount, as a fused multiply-add would see it, it rounds up.
-constexpr float x = 0x1.001p0f;
-constexpr float r = 0x1.002p0f;
-constexpr float tiny = 0x1p-24f;
+const float x = testing::opaque(0x1.001p0f);
+const float r = testing::opaque(0x1.002p0f);
+const float tiny = testing::opaque(0x1p-24f);
 
 // 9 and 6 times the float nearest 1/10: the first one unit in the last place
 // above 9 / 10 = 0x1.ccccccp-1.
