@@ -3,16 +3,18 @@
 // The configuration map: every definition of a configuration file under its
 // full dotted key, newest first.
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
 #include <variant>
 
+#include "LinAlg/Shapes.hpp"
+
 namespace tarnwick::configfile {
 
-using Vec3 = std::array<float, 3>;
+using linalg::Vec3;
+using linalg::Vec4;
 
 struct CEBool {
     bool value;

@@ -109,7 +109,7 @@ void interpretEntry(const std::u32string& prefix, const ConfigTree& node, KeyedE
         entry = CERGB{readVec3(value)};
         break;
     case TokenType::TKeyRGBA: {
-        const std::array<float, 4> v = readVec4(value);
+        const Vec4 v = readVec4(value);
         entry = CERGBA{{v[0], v[1], v[2]}, v[3]};
         break;
     }
@@ -195,7 +195,7 @@ Vec3 readVec3(const ConfigTree& node) {
             readFloat(numberToken("readVec3", c, 6).tokImage)};
 }
 
-std::array<float, 4> readVec4(const ConfigTree& node) {
+Vec4 readVec4(const ConfigTree& node) {
     const auto& c = vectorChildren("readVec4", node, 9);
     return {readFloat(numberToken("readVec4", c, 2).tokImage), readFloat(numberToken("readVec4", c, 4).tokImage),
             readFloat(numberToken("readVec4", c, 6).tokImage), readFloat(numberToken("readVec4", c, 8).tokImage)};

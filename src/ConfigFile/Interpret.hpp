@@ -4,7 +4,6 @@
 // The trees come from the configuration parser; a shape it never builds is
 // an internal error.
 
-#include <array>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,6 +30,6 @@ std::u32string readAnyName(const std::u32string& prefix, const ConfigTree& node)
 KeyedEntries readStrings(const std::u32string& prefix, std::span<const ConfigTree> items);
 
 Vec3 readVec3(const ConfigTree& node);
-std::array<float, 4> readVec4(const ConfigTree& node);
+Vec4 readVec4(const ConfigTree& node);
 
 } // namespace tarnwick::configfile
