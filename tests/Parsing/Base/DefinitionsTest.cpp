@@ -268,5 +268,117 @@ TEST(ParseTreeRecord, VeryDeepTreesCopyCompareAndDestroyWithoutExhaustingTheStac
     EXPECT_TRUE(assigned == tree);
 }
 
+// ---------------------------------------------------------------------------
+// Printers
+
+Text tokenName(Tok type) {
+    return fromUtf8(enumName(type));
+}
+
+Text ruleName(Rule type) {
+    return fromUtf8(enumName(type));
+}
+
+std::string shown(const TToken& token) {
+    return toUtf8(render(showToken(tokenName, token)));
+}
+
+std::string shown(const Tree& tree) {
+    return toUtf8(render(showParseTree(tokenName, ruleName, tree)));
+}
+
+TEST(ShowToken, WritesPrefixTypeImageAndPosition) {
+    const TToken blank = simple(Tok::TSpace, U" ", 2, 6, 8);
+    struct Case {
+        const char* name;
+        TToken token;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"simple token", simple(Tok::TA, U"abc", 2, 5, 7), "TA<abc>@2:5#7"},
+        {"token with a prefix", full({blank}, Tok::TB, U"=", 2, 7, 9), "[TSpace< >@2:6#8]TB<=>@2:7#9"},
+        {"empty prefix writes no brackets", full({}, Tok::TB, U"=", 2, 7, 9), "TB<=>@2:7#9"},
+        {"prefix tokens are separated by comma and blank",
+         full({simple(Tok::TComment, U"#c", 1, 1, 0), simple(Tok::TSpace, U"\n", 1, 3, 1)}, Tok::TX, U"x", 2, 1, 2),
+         "[TComment<#c>@1:1#0, TSpace<\n>@1:3#1]TX<x>@2:1#2"},
+        {"a prefix token's own prefix nests inside",
+         full({full({blank}, Tok::TComment, U"#", 2, 7, 9)}, Tok::TA, U"a", 3, 1, 10),
+         "[[TSpace< >@2:6#8]TComment<#>@2:7#9]TA<a>@3:1#10"},
+        {"end of input has an empty image", full({}, Tok::TEOF, U"", 3, 1, 12), "TEOF<>@3:1#12"},
+        {"image is written verbatim", simple(Tok::TSpace, U"\t\r\n<>\u00e9", 1, 1, 0), "TSpace<\t\r\n<>\u00e9>@1:1#0"},
+        {"negative numbers keep their sign", simple(Tok::TA, U"a", -1, 0, -2147483647 - 1),
+         "TA<a>@-1:0#-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(c.token), c.want);
+    }
+}
+
+TEST(ShowToken, TokenListDumpGoesThroughTheBracketList) {
+    TokenStream<Tok> stream = lex("a  b");
+    std::vector<Renderer> items;
+    for (const TToken& token : stream.all()) {
+        items.push_back(showToken(tokenName, token));
+    }
+    EXPECT_EQ(toUtf8(render(showsBracketList(items))), "[TA<a>@1:1#0, [TSpace<  >@1:2#1]TB<b>@1:4#2, TEOF<>@1:5#3]");
+    // The renderer keeps its text after the token is gone.
+    Renderer kept = [] {
+        const TToken gone = simple(Tok::TC, U"c", 1, 1, 0);
+        return showToken(tokenName, gone);
+    }();
+    EXPECT_EQ(toUtf8(render(kept)), "TC<c>@1:1#0");
+}
+
+TEST(ShowParseTree, WritesNumbersRulesAndChildrenInBrackets) {
+    struct Case {
+        const char* name;
+        Tree tree;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"rule over two leaves",
+         rule(Rule::RStart,
+              list(leaf(full({}, Tok::TA, U"abc", 1, 1, 0), 0), leaf(full({}, Tok::TEOF, U"", 1, 4, 1), 1)), 2),
+         "2#RStart[0#TA<abc>@1:1#0, 1#TEOF<>@1:4#1]"},
+        {"rule without children", rule(Rule::RB, {}, 5), "5#RB[]"},
+        {"leaf alone", leaf(simple(Tok::TD, U"d", 1, 1, 0), 7), "7#TD<d>@1:1#0"},
+        {"nested rules",
+         rule(Rule::RStart,
+              list(rule(Rule::RA, list(rule(Rule::RB, {}, 0), leaf(full({}, Tok::TA, U"a", 1, 1, 0), 1)), 2),
+                   rule(Rule::RC, list(leaf(full({}, Tok::TC, U"c", 1, 2, 1), 3)), 4)),
+              5),
+         "5#RStart[2#RA[0#RB[], 1#TA<a>@1:1#0], 4#RC[3#TC<c>@1:2#1]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(c.tree), c.want);
+    }
+}
+
+TEST(ShowParseTree, LineBreaksInSkippedTokensSpanLines) {
+    const Parser<Tok, Rule> parser = makeParser({{{XToken{Tok::TA, 1}}, {XTokenTerm{Tok::TEOF}}}});
+    const Tree tree = parseTokens<Tok, Rule>(tokenize, parser, fromUtf8("# one\na\n"));
+    EXPECT_EQ(shown(tree), "2#RStart[0#[TComment<# one>@1:1#0, TSpace<\n>@1:6#1]TA<a>@2:1#2, "
+                           "1#[TSpace<\n>@2:2#3]TEOF<>@3:1#4]");
+}
+
+// Deeper than the interpreter's nesting bound allows: printing takes no
+// stack frame per level.
+TEST(ShowParseTree, DeepTreePrintsWithoutExhaustingTheStack) {
+    const int32_t depth = 100'000;
+    Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
+    for (int32_t i = 1; i <= depth; ++i) {
+        tree = rule(Rule::RA, list(std::move(tree)), i);
+    }
+    const std::string text = shown(tree);
+    std::string want;
+    for (int32_t i = depth; i >= 1; --i) {
+        want += std::to_string(i) + "#RA[";
+    }
+    want += "0#TA<a>@1:1#0" + std::string(static_cast<std::size_t>(depth), ']');
+    EXPECT_EQ(text, want);
+}
+
 } // namespace
 } // namespace tarnwick::parsing::base
