@@ -26,6 +26,10 @@ void tokensNoMatchError() {
     throw FatalError("Parsing/Base/Definitions, lines 85 to 86: Non-exhaustive patterns in function tokens");
 }
 
+void foldParseTree2NoMatchError() {
+    throw FatalError("Parsing/Base/Definitions: Non-exhaustive patterns in function foldParseTree2");
+}
+
 namespace detail {
 
 void appendDecimal(Text& out, int32_t value) {

@@ -2,8 +2,8 @@
 
 // Tokens and parse trees: the records that the tokenizer, the grammar
 // interpreter and both text languages pass around, their accessors, a few
-// walks over a tree, the line/column arithmetic of token positions, and the
-// debug printers of tokens and trees.
+// walks over a tree, the line/column arithmetic of token positions, a fold
+// over trees with early exit, and the debug printers of tokens and trees.
 
 #include <algorithm>
 #include <cstddef>
@@ -394,6 +394,82 @@ struct LineColumn {
 // Only a line feed starts a new line; a carriage return does not move and
 // every other code point, a tab included, is one column.
 LineColumn advanceLineColumn(int32_t line, int32_t column, TextView text);
+
+// ---------------------------------------------------------------------------
+// Fold
+
+// What the child visitor answers for one child: whether to fold a rule
+// child's subtree (ignored for a token child), whether to go on to the next
+// sibling, and the new accumulator.
+template <class A>
+struct ChildStep {
+    bool descend;
+    bool proceed;
+    A accumulator;
+};
+
+// Whether to fold the tree at all, and the starting accumulator.
+template <class A>
+struct RootStep {
+    bool descend;
+    A accumulator;
+};
+
+// foldParseTree2 applied to a token leaf.
+[[noreturn]] void foldParseTree2NoMatchError();
+
+// A depth-first fold over a rule node:
+//   enterRule(rule, acc) -> acc, before its children;
+//   visitChild(parent, child, index, acc) -> ChildStep, for each child in turn;
+//   leaveRule(rule, acc) -> acc, after them; its result is the rule's result.
+// A descended rule child is folded completely, from the step's accumulator,
+// before its next sibling is visited. The work list keeps deep trees off the
+// call stack; only one accumulator is ever live, so it is carried alone.
+template <class T, class R, class A, class VisitChild, class EnterRule, class LeaveRule>
+A foldParseTree2(VisitChild&& visitChild, EnterRule&& enterRule, LeaveRule&& leaveRule, const ParseTree<T, R>& tree,
+                 A accumulator) {
+    if (!tree.isRuleNode()) {
+        foldParseTree2NoMatchError();
+    }
+    struct Frame {
+        const ParseTree<T, R>* rule;
+        std::size_t next;
+        bool scanning;
+    };
+    A current = enterRule(tree, std::move(accumulator));
+    std::vector<Frame> work{Frame{&tree, 0, true}};
+    while (!work.empty()) {
+        Frame& frame = work.back();
+        const std::vector<ParseTree<T, R>>& children = std::get<NRule<T, R>>(frame.rule->node).ruleChildren;
+        if (frame.scanning && frame.next < children.size()) {
+            const std::size_t index = frame.next++;
+            const ParseTree<T, R>& child = children[index];
+            ChildStep<A> step = visitChild(*frame.rule, child, static_cast<int32_t>(index), std::move(current));
+            frame.scanning = step.proceed;
+            current = std::move(step.accumulator);
+            if (step.descend && child.isRuleNode()) {
+                current = enterRule(child, std::move(current));
+                work.push_back(Frame{&child, 0, true});
+            }
+            continue;
+        }
+        current = leaveRule(*frame.rule, std::move(current));
+        work.pop_back();
+    }
+    return current;
+}
+
+// As foldParseTree2, after startRoot(tree) decides whether to fold at all;
+// when it does not, its accumulator is the result and nothing else is called.
+template <class T, class R, class StartRoot, class VisitChild, class EnterRule, class LeaveRule>
+auto foldParseTree(StartRoot&& startRoot, VisitChild&& visitChild, EnterRule&& enterRule, LeaveRule&& leaveRule,
+                   const ParseTree<T, R>& tree) {
+    auto root = startRoot(tree);
+    if (!root.descend) {
+        return std::move(root.accumulator);
+    }
+    return foldParseTree2(visitChild, enterRule, leaveRule, tree, std::move(root.accumulator));
+}
 
 // ---------------------------------------------------------------------------
 // Printers
