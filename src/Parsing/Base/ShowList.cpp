@@ -9,7 +9,7 @@ namespace {
 
 Renderer bracketList(std::vector<Renderer> items, const Renderer& separator) {
     std::vector<Renderer> all;
-    all.reserve(2 * items.size() + 1);
+    all.reserve(2 * items.size() + 2);
     all.push_back(showsOpenBracket);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {

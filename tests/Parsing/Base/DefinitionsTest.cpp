@@ -440,8 +440,9 @@ std::string shown(const TToken& token) {
     return toUtf8(render(showToken(tokenName, token)));
 }
 
+// Lambdas pass as printers as well as functions do.
 std::string shown(const Tree& tree) {
-    return toUtf8(render(showParseTree(tokenName, ruleName, tree)));
+    return toUtf8(render(showParseTree([](Tok t) { return tokenName(t); }, [](Rule r) { return ruleName(r); }, tree)));
 }
 
 TEST(ShowToken, WritesPrefixTypeImageAndPosition) {
