@@ -527,10 +527,10 @@ Renderer showToken(std::type_identity_t<std::function<Text(T)>> tokenTypeText, c
 template <class T, class R>
 Renderer showParseTree(std::type_identity_t<std::function<Text(T)>> tokenTypeText,
                        std::type_identity_t<std::function<Text(R)>> ruleTypeText, const ParseTree<T, R>& tree) {
-    // A node to print, or (node == nullptr) a fixed piece of text.
+    // A node to print, or (node == nullptr) a fixed text.
     struct Item {
         const ParseTree<T, R>* node;
-        const char32_t* piece;
+        const char32_t* literal;
     };
     Text text;
     std::vector<Item> work{Item{&tree, nullptr}};
@@ -538,7 +538,7 @@ Renderer showParseTree(std::type_identity_t<std::function<Text(T)>> tokenTypeTex
         const Item item = work.back();
         work.pop_back();
         if (item.node == nullptr) {
-            text += item.piece;
+            text += item.literal;
             continue;
         }
         detail::appendDecimal(text, item.node->nodeNumber());

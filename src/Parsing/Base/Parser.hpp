@@ -313,12 +313,12 @@ SliceSource<T> sliceLoop(int32_t line, int32_t column, std::vector<SliceRule<T>>
         if (cut->length < 0) {
             errorNegativeSliceLength(line, column, cut->length);
         }
-        const TextView piece = rest.substr(0, static_cast<std::size_t>(cut->length));
-        const LineColumn next = advanceLineColumn(line, column, piece);
+        const TextView cutText = rest.substr(0, static_cast<std::size_t>(cut->length));
+        const LineColumn next = advanceLineColumn(line, column, cutText);
         line = next.line;
         column = next.column;
-        offset += piece.size();
-        return Slice<T>{cut->rule->tokenMatchers, Text(piece)};
+        offset += cutText.size();
+        return Slice<T>{cut->rule->tokenMatchers, Text(cutText)};
     };
 }
 
