@@ -7,6 +7,7 @@
 
 #include "Parsing/Base/Definitions.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ShowList.hpp"
 #include "Parsing/ConfigFile/Types.hpp"
 
 namespace tarnwick::parsing::configfile {
@@ -23,5 +24,12 @@ ConfigTree parseConfig(const std::u32string& text);
 
 base::TokenStream<TokenType> tokenizeConfig(std::u32string text);
 base::TokenStream<TokenType> tokenizeConfigLenient(std::u32string text);
+
+// Debugging dumps; the program itself never calls them.
+base::Renderer showConfigToken(const base::Token<TokenType>& token);
+base::Renderer dumpConfigTree(const std::u32string& text);
+base::Renderer printConfigTokens(const std::u32string& text);
+// Stops at the first character no matcher accepts instead of failing there.
+base::Renderer printConfigTokensLenient(const std::u32string& text);
 
 } // namespace tarnwick::parsing::configfile

@@ -145,5 +145,23 @@ TEST(ConfigParser, GivesEqualTreesForEqualTexts) {
     EXPECT_EQ(shape(parseConfig(text)), shape(parseConfig(text)));
 }
 
+TEST(ConfigDumps, PrintTokensWithTheirPrefixesAndPositions) {
+    EXPECT_EQ(toUtf8(base::render(printConfigTokens(U"bool b"))),
+              "[TKeyBool<bool>@1:1#0, [TWhitespace< >@1:5#1]TName<b>@1:6#2, TEOF<>@1:7#3]");
+    EXPECT_EQ(toUtf8(base::render(printConfigTokens(U""))), "[TEOF<>@1:1#0]");
+    EXPECT_EQ(fatalText([] { printConfigTokens(U"a #"); }), "Line 1, char 3: No token match");
+    EXPECT_EQ(toUtf8(base::render(printConfigTokensLenient(U"a #"))),
+              "[TName<a>@1:1#0, [TWhitespace< >@1:2#1]TEOF<>@1:3#2]");
+    EXPECT_EQ(toUtf8(base::render(showConfigToken(base::makeSimpleToken(TokenType::TKeyRGBA, U"rgba", 2, 3, 4)))),
+              "TKeyRGBA<rgba>@2:3#4");
+}
+
+TEST(ConfigDumps, PrintsTheTreeOfAText) {
+    EXPECT_EQ(toUtf8(base::render(dumpConfigTree(U"s{}"))),
+              "7#RStart[5#RScope[2#RAnyName[1#RAnyNamePart[0#TName<s>@1:1#0]], 3#TLBrace<{>@1:2#1, "
+              "4#TRBrace<}>@1:3#2], 6#TEOF<>@1:4#3]");
+    EXPECT_EQ(fatalText([] { dumpConfigTree(U"s{"); }), "Line 1, char 3: No rule match including this");
+}
+
 } // namespace
 } // namespace tarnwick::parsing::configfile
