@@ -142,10 +142,10 @@ int main() {
         const auto mapPath = dir / "bench.vmf";
         const auto copyPath = dir / "copy.vmf";
 
-        // Best of three, so that one hiccup of a shared machine does not decide.
+        // Best of two, so that one hiccup of a shared machine does not decide.
         double writeSeconds = 1e30;
         double copySeconds = 1e30;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 2; ++run) {
             const auto start = Clock::now();
             FileSink sink(mapPath);
             showsWorld(world, sink);
