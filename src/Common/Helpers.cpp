@@ -18,13 +18,11 @@ float modFrac(float x, float y) {
 }
 
 std::vector<std::string> chunkBytes(int32_t n, std::string_view bytes) {
-    std::vector<std::string> pieces;
-    if (bytes.empty()) {
-        return pieces;
-    }
+    // A size below 1 is a caller's mistake even when there is nothing to cut.
     if (n < 1) {
         throw FatalError("chunkBytes: the chunk size must be at least 1, not " + std::to_string(n));
     }
+    std::vector<std::string> pieces;
     const auto size = static_cast<std::size_t>(n);
     pieces.reserve((bytes.size() + size - 1) / size);
     for (std::size_t at = 0; at < bytes.size(); at += size) {

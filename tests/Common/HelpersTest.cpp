@@ -151,12 +151,12 @@ TEST(ChunkBytes, EveryPieceButTheLastIsFull) {
     EXPECT_EQ(chunkBytes(10, "ab"), (std::vector<std::string>{"ab"}));
     EXPECT_EQ(chunkBytes(1, std::string_view("a\0b", 3)), (std::vector<std::string>{"a", std::string(1, '\0'), "b"}));
     EXPECT_TRUE(chunkBytes(3, "").empty());
-    EXPECT_TRUE(chunkBytes(0, "").empty());
 }
 
 TEST(ChunkBytes, SizeBelowOneIsFatal) {
     expectFatal([] { chunkBytes(0, "abc"); }, "chunkBytes: the chunk size must be at least 1, not 0");
     expectFatal([] { chunkBytes(-2, "abc"); }, "chunkBytes: the chunk size must be at least 1, not -2");
+    expectFatal([] { chunkBytes(0, ""); }, "chunkBytes: the chunk size must be at least 1, not 0");
 }
 
 // ---- fillKeyGaps
