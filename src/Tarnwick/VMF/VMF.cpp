@@ -44,10 +44,6 @@ const Vec3& eVec3(const EntityProperty& property) {
     return selectOrFail<EPVec3>(property, "eVec3").eVec3;
 }
 
-Vec3 toVmfCoords(const Vec3& v) {
-    return Vec3{v.x, -v.z, v.y};
-}
-
 const Plane& nodrawPlaneB() {
     static const Plane plane = nodrawPlane({16, 0, 0}, {0, 0, 16}, {-1, 0, 0}, {0, 0, 1});
     return plane;

@@ -10,9 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "Tarnwick/VMF/Vec.hpp"
+#include "LinAlg/Shapes.hpp"
 
 namespace tarnwick::vmf {
+
+using linalg::Vec3;
+using linalg::Vec4;
 
 // A texture axis is a plain triple: direction, scale, shift.
 struct TextureAxis {
@@ -113,7 +116,10 @@ const Vec4& eVec4(const EntityProperty& property);
 const Vec3& eVec3(const EntityProperty& property);
 
 // Internal axes (y up) to map axes: (a, b, c) becomes (a, -c, b).
-Vec3 toVmfCoords(const Vec3& v);
+template <class T>
+constexpr linalg::Vec<T, 3> toVmfCoords(const linalg::Vec<T, 3>& v) {
+    return {v[0], -v[2], v[1]};
+}
 
 // The start planes of the six side directions, built once on first use.
 const Plane& nodrawPlaneB();

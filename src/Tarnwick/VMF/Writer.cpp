@@ -7,6 +7,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/NumberText.hpp"
+#include "LinAlg/VectorOps.hpp"
 
 namespace tarnwick::vmf {
 
@@ -81,16 +82,16 @@ private:
 };
 
 void writeTriple(VmfText& out, const Vec3& v, std::string_view key) {
-    out.number(v.x, key);
+    out.number(v[0], key);
     out.literal(" ");
-    out.number(v.y, key);
+    out.number(v[1], key);
     out.literal(" ");
-    out.number(v.z, key);
+    out.number(v[2], key);
 }
 
 // p0 + edge in 32-bit floats, then into map axes.
 void writePoint(VmfText& out, const Vec3& p0, const Vec3& edge) {
-    writeTriple(out, toVmfCoords(Vec3{p0.x + edge.x, p0.y + edge.y, p0.z + edge.z}), "plane");
+    writeTriple(out, toVmfCoords(linalg::addVec3(p0, edge)), "plane");
 }
 
 void writeAxis(VmfText& out, const TextureAxis& axis, std::string_view key) {
@@ -154,9 +155,10 @@ void writeProperty(VmfText& out, const EntityProperty& property) {
     } else if (const auto* p = std::get_if<EPString>(&property)) {
         out.text(p->eString);
     } else if (const auto* p = std::get_if<EPVec4>(&property)) {
-        writeTriple(out, Vec3{p->eVec4.x, p->eVec4.y, p->eVec4.z}, key);
+        const Vec4& v = p->eVec4;
+        writeTriple(out, Vec3{v[0], v[1], v[2]}, key);
         out.literal(" ");
-        out.number(p->eVec4.w, key);
+        out.number(v[3], key);
     } else {
         writeTriple(out, std::get<EPVec3>(property).eVec3, key);
     }

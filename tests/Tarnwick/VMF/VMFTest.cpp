@@ -10,14 +10,8 @@
 namespace tarnwick::vmf {
 namespace {
 
-void expectVec3(const Vec3& actual, const Vec3& expected) {
-    EXPECT_EQ(actual.x, expected.x);
-    EXPECT_EQ(actual.y, expected.y);
-    EXPECT_EQ(actual.z, expected.z);
-}
-
 void expectAxis(const TextureAxis& actual, const Vec3& direction) {
-    expectVec3(actual.direction, direction);
+    EXPECT_EQ(actual.direction, direction);
     EXPECT_EQ(actual.scale, 0.25f);
     EXPECT_EQ(actual.shift, 0.0f);
 }
@@ -52,14 +46,8 @@ TEST(MapModel, ValueAccessorsReadOnlyTheirOwnKind) {
         {"eFloat", 1, [](const EntityProperty& p) { EXPECT_EQ(eFloat(p), 0.5f); }},
         {"eString", 2, [](const EntityProperty& p) { EXPECT_EQ(eString(p), "logic_relay"); }},
         {"eVec4", 3,
-         [](const EntityProperty& p) {
-             const Vec4& v = eVec4(p);
-             EXPECT_EQ(v.x, 1.0f);
-             EXPECT_EQ(v.y, 2.0f);
-             EXPECT_EQ(v.z, 3.0f);
-             EXPECT_EQ(v.w, 4.0f);
-         }},
-        {"eVec3", 4, [](const EntityProperty& p) { expectVec3(eVec3(p), {5, 6, 7}); }},
+         [](const EntityProperty& p) { EXPECT_EQ(eVec4(p), (Vec4{1, 2, 3, 4})); }},
+        {"eVec3", 4, [](const EntityProperty& p) { EXPECT_EQ(eVec3(p), (Vec3{5, 6, 7})); }},
     };
     for (const Case& c : cases) {
         for (size_t i = 0; i < oneOfEachProperty().size(); ++i) {
@@ -80,12 +68,12 @@ TEST(MapModel, ValueAccessorsReadOnlyTheirOwnKind) {
 }
 
 TEST(MapModel, ToVmfCoordsSwapsAndNegatesUp) {
-    expectVec3(toVmfCoords({1, 2, 3}), {1, -3, 2});
-    const Vec3 zero = toVmfCoords({0, 0, 0});
-    expectVec3(zero, {0, 0, 0});
-    EXPECT_FALSE(std::signbit(zero.x));
-    EXPECT_TRUE(std::signbit(zero.y));
-    EXPECT_FALSE(std::signbit(zero.z));
+    EXPECT_EQ(toVmfCoords(Vec3{1, 2, 3}), (Vec3{1, -3, 2}));
+    const Vec3 zero = toVmfCoords(Vec3{0, 0, 0});
+    EXPECT_EQ(zero, (Vec3{0, 0, 0}));
+    EXPECT_FALSE(std::signbit(zero[0]));
+    EXPECT_TRUE(std::signbit(zero[1]));
+    EXPECT_FALSE(std::signbit(zero[2]));
 }
 
 TEST(MapModel, NodrawPlanesHoldTheirStartValues) {
@@ -104,9 +92,9 @@ TEST(MapModel, NodrawPlanesHoldTheirStartValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectVec3(c.plane.p0, {0, 0, 0});
-        expectVec3(c.plane.v1, c.v1);
-        expectVec3(c.plane.v2, c.v2);
+        EXPECT_EQ(c.plane.p0, (Vec3{0, 0, 0}));
+        EXPECT_EQ(c.plane.v1, c.v1);
+        EXPECT_EQ(c.plane.v2, c.v2);
         EXPECT_EQ(c.plane.visuals.materialName, "TOOLS/TOOLSNODRAW");
         expectAxis(c.plane.visuals.uaxis, c.u);
         expectAxis(c.plane.visuals.vaxis, c.v);

@@ -270,19 +270,19 @@ TEST(VmfWriter, RefusesNumbersThatAreNotFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     expectRefusals({
-        {"side point", [nan](World& w) { firstSide(w).p0.x = nan; },
+        {"side point", [nan](World& w) { firstSide(w).p0[0] = nan; },
          "VMF: The number NaN for the key \"plane\" can't be written into a map: it isn't finite"},
         {"point sum overflows",
          [](World& w) {
-             firstSide(w).p0.y = 3e38f;
-             firstSide(w).v2.y = 3e38f;
+             firstSide(w).p0[1] = 3e38f;
+             firstSide(w).v2[1] = 3e38f;
          },
          "VMF: The number Infinity for the key \"plane\" can't be written into a map: it isn't finite"},
         {"uaxis shift", [nan](World& w) { firstSide(w).visuals.uaxis.shift = nan; },
          "VMF: The number NaN for the key \"uaxis\" can't be written into a map: it isn't finite"},
         {"vaxis scale", [inf](World& w) { firstSide(w).visuals.vaxis.scale = -inf; },
          "VMF: The number -Infinity for the key \"vaxis\" can't be written into a map: it isn't finite"},
-        {"vaxis direction", [inf](World& w) { firstSide(w).visuals.vaxis.direction.z = inf; },
+        {"vaxis direction", [inf](World& w) { firstSide(w).visuals.vaxis.direction[2] = inf; },
          "VMF: The number -Infinity for the key \"vaxis\" can't be written into a map: it isn't finite"},
         {"float property", [nan](World& w) { property(w, 1) = EPFloat{"wait", nan}; },
          "VMF: The number NaN for the key \"wait\" can't be written into a map: it isn't finite"},
