@@ -1,0 +1,194 @@
+#include "ConfigFile/Literals.hpp"
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+#include "Common/FatalError.hpp"
+#include "Common/FloatLiteral.hpp"
+#include "Common/Helpers.hpp"
+#include "Common/Utf8.hpp"
+
+namespace tarnwick::configfile {
+
+namespace {
+
+[[noreturn]] void reject(const char* operation, std::u32string_view literal) {
+    throw FatalError(std::string(operation) + ": not a number literal \"" + toUtf8(literal) + "\"");
+}
+
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+int hexValue(char32_t c) {
+    if (isDigit(c)) {
+        return static_cast<int>(c - U'0');
+    }
+    if (c >= U'a' && c <= U'f') {
+        return static_cast<int>(c - U'a') + 10;
+    }
+    if (c >= U'A' && c <= U'F') {
+        return static_cast<int>(c - U'A') + 10;
+    }
+    return -1;
+}
+
+bool startsHex(std::u32string_view text) {
+    return text.size() > 2 && text[0] == U'0' && (text[1] == U'x' || text[1] == U'X');
+}
+
+// Unsigned arithmetic wraps, so accumulating digit by digit yields the exact
+// value modulo 2^N for any number of digits.
+template <class U>
+U readWrapped(const char* operation, std::u32string_view literal) {
+    const std::u32string withoutPlus = common::dropLeadingPlus(literal);
+    std::u32string_view text = withoutPlus;
+    bool negative = false;
+    if (!text.empty() && text.front() == U'-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    U base = 10;
+    if (!negative && startsHex(text)) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        reject(operation, literal);
+    }
+    U value = 0;
+    for (const char32_t c : text) {
+        const int digit = hexValue(c);
+        if (digit < 0 || static_cast<U>(digit) >= base) {
+            reject(operation, literal);
+        }
+        value = static_cast<U>(value * base + static_cast<U>(digit));
+    }
+    return negative ? static_cast<U>(U{0} - value) : value;
+}
+
+std::size_t skipDigits(std::u32string_view text, std::size_t at, bool hex) {
+    while (at < text.size() && (hex ? hexValue(text[at]) >= 0 : isDigit(text[at]))) {
+        ++at;
+    }
+    return at;
+}
+
+// The prepared literal must be exactly one of the forms the lexer admits,
+// so that strtod's wider grammar (blanks, "inf", "nan", binary exponents)
+// never comes into play. Returns it as ASCII.
+std::string checkedFloatText(const char* operation, std::u32string_view literal, std::u32string_view prepared) {
+    std::size_t at = 0;
+    if (at < prepared.size() && prepared[at] == U'-') {
+        ++at;
+    }
+    std::size_t end = 0;
+    if (startsHex(prepared.substr(at))) {
+        end = skipDigits(prepared, at + 2, true);
+        if (end == at + 2) {
+            reject(operation, literal);
+        }
+    } else {
+        end = skipDigits(prepared, at, false);
+        if (end == at) {
+            reject(operation, literal);
+        }
+        if (end < prepared.size() && prepared[end] == U'.') {
+            const std::size_t fraction = end + 1;
+            end = skipDigits(prepared, fraction, false);
+            if (end == fraction) {
+                reject(operation, literal);
+            }
+        }
+        if (end < prepared.size() && (prepared[end] == U'e' || prepared[end] == U'E')) {
+            std::size_t exponent = end + 1;
+            if (exponent < prepared.size() && (prepared[exponent] == U'+' || prepared[exponent] == U'-')) {
+                ++exponent;
+            }
+            end = skipDigits(prepared, exponent, false);
+            if (end == exponent) {
+                reject(operation, literal);
+            }
+        }
+    }
+    if (end != prepared.size()) {
+        reject(operation, literal);
+    }
+    return std::string(prepared.begin(), prepared.end());
+}
+
+// strtod reads the decimal point of the current locale; the literals use ".".
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+} // namespace
+
+int32_t readInt(std::u32string_view literal) {
+    return static_cast<int32_t>(readWrapped<uint32_t>("readInt", literal));
+}
+
+int64_t readLong(std::u32string_view literal) {
+    return static_cast<int64_t>(readWrapped<uint64_t>("readLong", literal));
+}
+
+// strtof rounds the exact decimal straight to single precision; going
+// through double first would round twice.
+float readFloat(std::u32string_view literal) {
+    const std::string text = checkedFloatText("readFloat", literal, common::prepareFloat(literal));
+    return strtof_l(text.c_str(), nullptr, cLocale());
+}
+
+double readDouble(std::u32string_view literal) {
+    const std::string text = checkedFloatText("readDouble", literal, common::prepareFloat(literal));
+    return strtod_l(text.c_str(), nullptr, cLocale());
+}
+
+std::u32string readString(std::u32string_view literal) {
+    if (literal.empty()) {
+        throw FatalError("readString: empty string literal");
+    }
+    if (literal.front() == U'\\') {
+        // Backslash, quote and opening delimiter in front; closing delimiter
+        // and quote behind. The body is taken verbatim.
+        if (literal.size() < 5) {
+            return {};
+        }
+        return std::u32string(literal.substr(3, literal.size() - 5));
+    }
+    if (literal.size() < 2 || literal.front() != U'"' || literal.back() != U'"') {
+        throw FatalError("readString: malformed string literal \"" + toUtf8(literal) + "\"");
+    }
+    std::u32string value;
+    const std::u32string_view body = literal.substr(1, literal.size() - 2);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != U'\\') {
+            value += body[i];
+            continue;
+        }
+        const char32_t escaped = i + 1 < body.size() ? body[++i] : U'\0';
+        switch (escaped) {
+        case U'r':
+            value += U'\r';
+            break;
+        case U'n':
+            value += U'\n';
+            break;
+        case U't':
+            value += U'\t';
+            break;
+        case U'\'':
+        case U'"':
+        case U'\\':
+            value += escaped;
+            break;
+        default:
+            throw FatalError("readString: malformed string literal \"" + toUtf8(literal) + "\"");
+        }
+    }
+    return value;
+}
+
+} // namespace tarnwick::configfile

@@ -1,0 +1,27 @@
+#pragma once
+
+// Values of configuration literals, read from the token text as written.
+// Integers wrap; floats round once, to the nearest value of their width.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarnwick::configfile {
+
+// An optional "+" or "-", then decimal digits; or "0x"/"0X" and hexadecimal
+// digits without a sign. The value wraps modulo 2^32 or 2^64.
+int32_t readInt(std::u32string_view literal);
+int64_t readLong(std::u32string_view literal);
+
+// A float literal or an integer literal (hexadecimal included), as the
+// nearest single or double precision value; beyond the range it is an
+// infinity or zero, and "-0" is negative zero.
+float readFloat(std::u32string_view literal);
+double readDouble(std::u32string_view literal);
+
+// The value of a string literal: the quoted form with its escapes decoded,
+// or the delimited form's body verbatim.
+std::u32string readString(std::u32string_view literal);
+
+} // namespace tarnwick::configfile

@@ -1,0 +1,22 @@
+#pragma once
+
+// Loading the configuration map.
+
+#include <string>
+#include <vector>
+
+#include "ConfigFile/ConfigEntry.hpp"
+#include "Parsing/ConfigFile/Parser.hpp"
+
+namespace tarnwick::configfile {
+
+// Adds the definitions of the root's children (top-level scopes and entries
+// in file order, then the end-of-input token): each definition goes in front
+// of its key's earlier ones.
+ConfigMap insertEntries(const std::vector<parsing::configfile::ConfigTree>& nodes, ConfigMap map);
+
+// The map of a whole configuration text; every lexical and syntax error of
+// the text ends the run before anything is inserted.
+ConfigMap readConfig(const std::u32string& text);
+
+} // namespace tarnwick::configfile

@@ -1,0 +1,35 @@
+#pragma once
+
+// From configuration text to its parse tree, plus token and tree dumps for
+// debugging.
+
+#include <string>
+
+#include "Parsing/Base/Definitions.hpp"
+#include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ShowList.hpp"
+#include "Parsing/ConfigFile/Types.hpp"
+
+namespace tarnwick::parsing::configfile {
+
+using ConfigTree = base::ParseTree<TokenType, RuleType>;
+
+const base::Parser<TokenType, RuleType>& configParser();
+
+// The root is always an RStart rule node. Tokens are made as the parser asks
+// for them, so of a lexical and a syntax error the earlier one is reported:
+// "Line L, char C: No token match" or "Line L, char C: No rule match
+// including this".
+ConfigTree parseConfig(const std::u32string& text);
+
+base::TokenStream<TokenType> tokenizeConfig(std::u32string text);
+base::TokenStream<TokenType> tokenizeConfigLenient(std::u32string text);
+
+// Debugging dumps; the program itself never calls them.
+base::Renderer showConfigToken(const base::Token<TokenType>& token);
+base::Renderer dumpConfigTree(const std::u32string& text);
+base::Renderer printConfigTokens(const std::u32string& text);
+// Stops at the first character no matcher accepts instead of failing there.
+base::Renderer printConfigTokensLenient(const std::u32string& text);
+
+} // namespace tarnwick::parsing::configfile
