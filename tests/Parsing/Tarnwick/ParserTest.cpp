@@ -109,8 +109,8 @@ TEST(PartsParser, ModeratelyNestedIfBlocksParse) {
 
 // Start and sequence take two levels and each if-block one; its condition
 // adds or, and, unary and name. So the first rule past the bound is the name
-// in the condition of if-block number kMaxRuleNesting - 5, which names the
-// position of that condition.
+// in the condition of if-block number kMaxRuleNesting - 5, and the error
+// gives the position of that name.
 TEST(PartsParser, IfBlocksNestedTooDeeplyEndInAClearError) {
     const int depth = 200000;
     const int deepest = base::kMaxRuleNesting - 5;
