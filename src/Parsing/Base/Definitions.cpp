@@ -1,5 +1,7 @@
 #include "Parsing/Base/Definitions.hpp"
 
+#include <string>
+
 #include "Common/FatalError.hpp"
 
 namespace tarnwick::parsing::base {
@@ -23,6 +25,20 @@ void tokTokenSelectorError() {
 void tokensNoMatchError() {
     throw FatalError("Parsing/Base/Definitions, lines 85 to 86: Non-exhaustive patterns in function tokens");
 }
+
+void foldParseTree2NoMatchError() {
+    throw FatalError("Parsing/Base/Definitions: Non-exhaustive patterns in function foldParseTree2");
+}
+
+namespace detail {
+
+void appendDecimal(Text& out, int32_t value) {
+    for (char digit : std::to_string(value)) {
+        out += static_cast<char32_t>(digit);
+    }
+}
+
+} // namespace detail
 
 LineColumn advanceLineColumn(int32_t line, int32_t column, TextView text) {
     // Positions are 32-bit and wrap like the system's integers rather than

@@ -2,16 +2,22 @@
 
 // Tokens and parse trees: the records that the tokenizer, the grammar
 // interpreter and both text languages pass around, their accessors, a few
-// walks over a tree, and the line/column arithmetic of token positions.
+// walks over a tree, the line/column arithmetic of token positions, a fold
+// over trees with early exit, and the debug printers of tokens and trees.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "Parsing/Base/ShowList.hpp"
 
 namespace tarnwick::parsing::base {
 
@@ -388,5 +394,171 @@ struct LineColumn {
 // Only a line feed starts a new line; a carriage return does not move and
 // every other code point, a tab included, is one column.
 LineColumn advanceLineColumn(int32_t line, int32_t column, TextView text);
+
+// ---------------------------------------------------------------------------
+// Fold
+
+// What the child visitor answers for one child: whether to fold a rule
+// child's subtree (ignored for a token child), whether to go on to the next
+// sibling, and the new accumulator.
+template <class A>
+struct ChildStep {
+    bool descend;
+    bool proceed;
+    A accumulator;
+};
+
+// Whether to fold the tree at all, and the starting accumulator.
+template <class A>
+struct RootStep {
+    bool descend;
+    A accumulator;
+};
+
+// foldParseTree2 applied to a token leaf.
+[[noreturn]] void foldParseTree2NoMatchError();
+
+// A depth-first fold over a rule node:
+//   enterRule(rule, acc) -> acc, before its children;
+//   visitChild(parent, child, index, acc) -> ChildStep, for each child in turn;
+//   leaveRule(rule, acc) -> acc, after them; its result is the rule's result.
+// A descended rule child is folded completely, from the step's accumulator,
+// before its next sibling is visited. The work list keeps deep trees off the
+// call stack; only one accumulator is ever live, so it is carried alone.
+template <class T, class R, class A, class VisitChild, class EnterRule, class LeaveRule>
+A foldParseTree2(VisitChild&& visitChild, EnterRule&& enterRule, LeaveRule&& leaveRule, const ParseTree<T, R>& tree,
+                 A accumulator) {
+    if (!tree.isRuleNode()) {
+        foldParseTree2NoMatchError();
+    }
+    struct Frame {
+        const ParseTree<T, R>* rule;
+        std::size_t next;
+        bool scanning;
+    };
+    A current = enterRule(tree, std::move(accumulator));
+    std::vector<Frame> work{Frame{&tree, 0, true}};
+    while (!work.empty()) {
+        Frame& frame = work.back();
+        const std::vector<ParseTree<T, R>>& children = std::get<NRule<T, R>>(frame.rule->node).ruleChildren;
+        if (frame.scanning && frame.next < children.size()) {
+            const std::size_t index = frame.next++;
+            const ParseTree<T, R>& child = children[index];
+            ChildStep<A> step = visitChild(*frame.rule, child, static_cast<int32_t>(index), std::move(current));
+            frame.scanning = step.proceed;
+            current = std::move(step.accumulator);
+            if (step.descend && child.isRuleNode()) {
+                current = enterRule(child, std::move(current));
+                work.push_back(Frame{&child, 0, true});
+            }
+            continue;
+        }
+        current = leaveRule(*frame.rule, std::move(current));
+        work.pop_back();
+    }
+    return current;
+}
+
+// As foldParseTree2, after startRoot(tree) decides whether to fold at all;
+// when it does not, its accumulator is the result and nothing else is called.
+template <class T, class R, class StartRoot, class VisitChild, class EnterRule, class LeaveRule>
+auto foldParseTree(StartRoot&& startRoot, VisitChild&& visitChild, EnterRule&& enterRule, LeaveRule&& leaveRule,
+                   const ParseTree<T, R>& tree) {
+    auto root = startRoot(tree);
+    if (!root.descend) {
+        return std::move(root.accumulator);
+    }
+    return foldParseTree2(visitChild, enterRule, leaveRule, tree, std::move(root.accumulator));
+}
+
+// ---------------------------------------------------------------------------
+// Printers
+//
+// A token prints as its bracketed prefix (only when it has one), its type,
+// "<" image ">@" line ":" column "#" index: [TSpace< >@2:6#8]TA<a>@2:7#9.
+// A tree prints on one line: a leaf as number "#" token, a rule as number
+// "#" rule type and its children in brackets: 2#RStart[0#TA<a>@1:1#0, ...].
+// Images are written verbatim, line breaks included.
+
+namespace detail {
+
+void appendDecimal(Text& out, int32_t value);
+
+template <class T>
+void appendToken(Text& out, const std::function<Text(T)>& tokenTypeText, const Token<T>& token) {
+    if (token.prefix && !token.prefix->empty()) {
+        out += U'[';
+        for (std::size_t i = 0; i < token.prefix->size(); ++i) {
+            if (i > 0) {
+                out += U", ";
+            }
+            appendToken(out, tokenTypeText, (*token.prefix)[i]);
+        }
+        out += U']';
+    }
+    out += tokenTypeText(token.tokType);
+    out += U'<';
+    out += token.tokImage;
+    out += U">@";
+    appendDecimal(out, token.tokLine);
+    out += U':';
+    appendDecimal(out, token.tokColumn);
+    out += U'#';
+    appendDecimal(out, token.tokIndex);
+}
+
+inline Renderer showsText(Text text) {
+    return [text = std::move(text)](Text& out) { out += text; };
+}
+
+} // namespace detail
+
+// The text is made when the renderer is made, so the renderer does not
+// depend on the token living on.
+template <class T>
+Renderer showToken(std::type_identity_t<std::function<Text(T)>> tokenTypeText, const Token<T>& token) {
+    Text text;
+    detail::appendToken(text, tokenTypeText, token);
+    return detail::showsText(std::move(text));
+}
+
+// Walks the tree with an explicit work list: trees nest as deep as the
+// grammar interpreter allows, too deep for one stack frame per level.
+template <class T, class R>
+Renderer showParseTree(std::type_identity_t<std::function<Text(T)>> tokenTypeText,
+                       std::type_identity_t<std::function<Text(R)>> ruleTypeText, const ParseTree<T, R>& tree) {
+    // A node to print, or (node == nullptr) a fixed text.
+    struct Item {
+        const ParseTree<T, R>* node;
+        const char32_t* literal;
+    };
+    Text text;
+    std::vector<Item> work{Item{&tree, nullptr}};
+    while (!work.empty()) {
+        const Item item = work.back();
+        work.pop_back();
+        if (item.node == nullptr) {
+            text += item.literal;
+            continue;
+        }
+        detail::appendDecimal(text, item.node->nodeNumber());
+        text += U'#';
+        if (const auto* leaf = std::get_if<NToken<T, R>>(&item.node->node)) {
+            detail::appendToken(text, tokenTypeText, leaf->tokToken);
+            continue;
+        }
+        const NRule<T, R>& rule = std::get<NRule<T, R>>(item.node->node);
+        text += ruleTypeText(rule.ruleType);
+        text += U'[';
+        work.push_back(Item{nullptr, U"]"});
+        for (std::size_t i = rule.ruleChildren.size(); i-- > 0;) {
+            work.push_back(Item{&rule.ruleChildren[i], nullptr});
+            if (i > 0) {
+                work.push_back(Item{nullptr, U", "});
+            }
+        }
+    }
+    return detail::showsText(std::move(text));
+}
 
 } // namespace tarnwick::parsing::base

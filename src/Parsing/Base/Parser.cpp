@@ -23,6 +23,15 @@ void errorNegativeTokenLength(int32_t line, int32_t column, int32_t length) {
                      std::to_string(length));
 }
 
+void errorNoSliceTokenMatch(int32_t line, int32_t column) {
+    throw FatalError(position(line, column) + ": No slice token match");
+}
+
+void errorNegativeSliceLength(int32_t line, int32_t column, int32_t length) {
+    throw FatalError(position(line, column) + ": Slice matcher returned the negative length " +
+                     std::to_string(length));
+}
+
 void xGrammarInternalError(int32_t ruleIndex, int32_t state) {
     throw FatalError("error in parseWithXGrammarI: ruleIndex = " + std::to_string(ruleIndex) +
                      ", state = " + std::to_string(state));

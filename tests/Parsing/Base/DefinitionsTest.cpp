@@ -268,5 +268,275 @@ TEST(ParseTreeRecord, VeryDeepTreesCopyCompareAndDestroyWithoutExhaustingTheStac
     EXPECT_TRUE(assigned == tree);
 }
 
+// ---------------------------------------------------------------------------
+// Fold
+
+// RStart#9 [TA#0, RA#3 [TB#1, TC#2], TD#4, RB#6 [RC#5 []]]
+Tree foldFixture() {
+    return rule(Rule::RStart,
+                {leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0),
+                 rule(Rule::RA,
+                      list(leaf(full({}, Tok::TB, U"b", 1, 2, 1), 1), leaf(full({}, Tok::TC, U"c", 1, 3, 2), 2)), 3),
+                 leaf(full({}, Tok::TD, U"d", 1, 4, 3), 4), rule(Rule::RB, list(rule(Rule::RC, {}, 5)), 6)},
+                9);
+}
+
+struct Steer {
+    int32_t child; // node number of the child the answer is for
+    bool descend;
+    bool proceed;
+};
+
+// Appends one event and the blank after it; a visit also names the index.
+std::string appendEvent(std::string trace, char kind, int32_t number, int32_t index = -1) {
+    trace += kind;
+    trace += std::to_string(number);
+    if (index >= 0) {
+        trace += '@';
+        trace += std::to_string(index);
+    }
+    trace += ' ';
+    return trace;
+}
+
+// Folds with a trace as the accumulator: every callback appends what it saw
+// ("E9" entering rule 9, "V3@1" visiting node 3 as child 1, "L9" leaving rule
+// 9), so the trace shows both the calls and how the accumulator flowed.
+std::string foldTrace(const Tree& tree, std::vector<Steer> steers) {
+    auto visitChild = [&](const Tree& parent, const Tree& child, int32_t index, std::string acc) {
+        EXPECT_EQ(&parent.ruleChildren()[static_cast<std::size_t>(index)], &child);
+        ChildStep<std::string> step{true, true, std::move(acc)};
+        for (const Steer& s : steers) {
+            if (s.child == child.nodeNumber()) {
+                step.descend = s.descend;
+                step.proceed = s.proceed;
+            }
+        }
+        step.accumulator = appendEvent(std::move(step.accumulator), 'V', child.nodeNumber(), index);
+        return step;
+    };
+    auto enterRule = [](const Tree& node, std::string acc) {
+        return appendEvent(std::move(acc), 'E', node.nodeNumber());
+    };
+    auto leaveRule = [](const Tree& node, std::string acc) {
+        return appendEvent(std::move(acc), 'L', node.nodeNumber());
+    };
+    std::string trace = foldParseTree2(visitChild, enterRule, leaveRule, tree, std::string());
+    trace.pop_back(); // the blank after the last event
+    return trace;
+}
+
+TEST(FoldParseTree, ChildStepsSteerTheWalk) {
+    const Tree tree = foldFixture();
+    struct Case {
+        const char* name;
+        std::vector<Steer> steers;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"every child descended and proceeding; an empty rule is entered and left only", {},
+         "E9 V0@0 V3@1 E3 V1@0 V2@1 L3 V4@2 V6@3 E6 V5@0 E5 L5 L6 L9"},
+        {"descend is ignored on token children", {{0, false, true}, {1, false, true}, {4, false, true}},
+         "E9 V0@0 V3@1 E3 V1@0 V2@1 L3 V4@2 V6@3 E6 V5@0 E5 L5 L6 L9"},
+        {"stopping at child 0 visits no further child", {{0, true, false}}, "E9 V0@0 L9"},
+        {"stopping at a descended rule child folds its subtree first", {{3, true, false}},
+         "E9 V0@0 V3@1 E3 V1@0 V2@1 L3 L9"},
+        {"stopping inside a subtree stops only that rule's children", {{1, true, false}},
+         "E9 V0@0 V3@1 E3 V1@0 L3 V4@2 V6@3 E6 V5@0 E5 L5 L6 L9"},
+        {"a rule child not descended is neither entered nor left", {{3, false, true}, {5, false, true}},
+         "E9 V0@0 V3@1 V4@2 V6@3 E6 V5@0 L6 L9"},
+        {"a rule child not descended and stopping", {{3, false, false}}, "E9 V0@0 V3@1 L9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(foldTrace(tree, c.steers), c.want);
+    }
+    EXPECT_EQ(foldTrace(rule(Rule::RA, {}, 0), {}), "E0 L0");
+}
+
+TEST(FoldParseTree, AccumulatorsAreValuesOfTheCallersType) {
+    // Counts the token leaves reachable through descended rules, starting
+    // from the root test's value.
+    const Tree tree = foldFixture();
+    auto startRoot = [](const Tree&) { return RootStep<int>{true, 100}; };
+    auto visitChild = [](const Tree&, const Tree& child, int32_t, int acc) {
+        return ChildStep<int>{child.nodeNumber() != 3, true, acc + (child.isTokenNode() ? 1 : 0)};
+    };
+    auto same = [](const Tree&, int acc) { return acc; };
+    EXPECT_EQ(foldParseTree(startRoot, visitChild, same, same, tree), 102);
+    EXPECT_EQ(foldParseTree2(visitChild, same, same, tree, 0), 2);
+}
+
+TEST(FoldParseTree, RootTestThatDoesNotDescendCallsNothingElse) {
+    auto never = [](auto&&...) -> std::string {
+        ADD_FAILURE() << "callback called";
+        return "";
+    };
+    auto neverVisit = [](auto&&...) -> ChildStep<std::string> {
+        ADD_FAILURE() << "visitor called";
+        return {true, true, ""};
+    };
+    auto skipRoot = [](const Tree&) { return RootStep<std::string>{false, "kept"}; };
+    EXPECT_EQ(foldParseTree(skipRoot, neverVisit, never, never, foldFixture()), "kept");
+    EXPECT_EQ(foldParseTree(skipRoot, neverVisit, never, never, leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0)), "kept");
+}
+
+TEST(FoldParseTree, TokenRootIsAnError) {
+    const std::string want = "Parsing/Base/Definitions: Non-exhaustive patterns in function foldParseTree2";
+    const Tree token = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
+    int calls = 0;
+    auto visitChild = [&](const Tree&, const Tree&, int32_t, int acc) {
+        ++calls;
+        return ChildStep<int>{true, true, acc};
+    };
+    auto counted = [&](const Tree&, int acc) {
+        ++calls;
+        return acc;
+    };
+    EXPECT_EQ(fatalText([&] { foldParseTree2(visitChild, counted, counted, token, 0); }), want);
+    auto descendRoot = [](const Tree&) { return RootStep<int>{true, 0}; };
+    EXPECT_EQ(fatalText([&] { foldParseTree(descendRoot, visitChild, counted, counted, token); }), want);
+    EXPECT_EQ(calls, 0);
+}
+
+// The fold walks with a work list, not one stack frame per level.
+TEST(FoldParseTree, DeepTreeFoldsWithoutExhaustingTheStack) {
+    const int32_t depth = 100'000;
+    Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
+    for (int32_t i = 1; i <= depth; ++i) {
+        tree = rule(Rule::RA, list(std::move(tree)), i);
+    }
+    struct Depth {
+        int32_t current;
+        int32_t deepest;
+    };
+    auto visitChild = [](const Tree&, const Tree&, int32_t, Depth acc) { return ChildStep<Depth>{true, true, acc}; };
+    auto enterRule = [](const Tree&, Depth acc) {
+        ++acc.current;
+        acc.deepest = std::max(acc.deepest, acc.current);
+        return acc;
+    };
+    auto leaveRule = [](const Tree&, Depth acc) {
+        --acc.current;
+        return acc;
+    };
+    const Depth result = foldParseTree2(visitChild, enterRule, leaveRule, tree, Depth{0, 0});
+    EXPECT_EQ(result.current, 0);
+    EXPECT_EQ(result.deepest, depth);
+}
+
+// ---------------------------------------------------------------------------
+// Printers
+
+Text tokenName(Tok type) {
+    return fromUtf8(enumName(type));
+}
+
+Text ruleName(Rule type) {
+    return fromUtf8(enumName(type));
+}
+
+std::string shown(const TToken& token) {
+    return toUtf8(render(showToken(tokenName, token)));
+}
+
+// Lambdas pass as printers as well as functions do.
+std::string shown(const Tree& tree) {
+    return toUtf8(render(showParseTree([](Tok t) { return tokenName(t); }, [](Rule r) { return ruleName(r); }, tree)));
+}
+
+TEST(ShowToken, WritesPrefixTypeImageAndPosition) {
+    const TToken blank = simple(Tok::TSpace, U" ", 2, 6, 8);
+    struct Case {
+        const char* name;
+        TToken token;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"simple token", simple(Tok::TA, U"abc", 2, 5, 7), "TA<abc>@2:5#7"},
+        {"token with a prefix", full({blank}, Tok::TB, U"=", 2, 7, 9), "[TSpace< >@2:6#8]TB<=>@2:7#9"},
+        {"empty prefix writes no brackets", full({}, Tok::TB, U"=", 2, 7, 9), "TB<=>@2:7#9"},
+        {"prefix tokens are separated by comma and blank",
+         full({simple(Tok::TComment, U"#c", 1, 1, 0), simple(Tok::TSpace, U"\n", 1, 3, 1)}, Tok::TX, U"x", 2, 1, 2),
+         "[TComment<#c>@1:1#0, TSpace<\n>@1:3#1]TX<x>@2:1#2"},
+        {"a prefix token's own prefix nests inside",
+         full({full({blank}, Tok::TComment, U"#", 2, 7, 9)}, Tok::TA, U"a", 3, 1, 10),
+         "[[TSpace< >@2:6#8]TComment<#>@2:7#9]TA<a>@3:1#10"},
+        {"end of input has an empty image", full({}, Tok::TEOF, U"", 3, 1, 12), "TEOF<>@3:1#12"},
+        {"image is written verbatim", simple(Tok::TSpace, U"\t\r\n<>\u00e9", 1, 1, 0), "TSpace<\t\r\n<>\u00e9>@1:1#0"},
+        {"negative numbers keep their sign", simple(Tok::TA, U"a", -1, 0, -2147483647 - 1),
+         "TA<a>@-1:0#-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(c.token), c.want);
+    }
+}
+
+TEST(ShowToken, TokenListDumpGoesThroughTheBracketList) {
+    TokenStream<Tok> stream = lex("a  b");
+    std::vector<Renderer> items;
+    for (const TToken& token : stream.all()) {
+        items.push_back(showToken(tokenName, token));
+    }
+    EXPECT_EQ(toUtf8(render(showsBracketList(items))), "[TA<a>@1:1#0, [TSpace<  >@1:2#1]TB<b>@1:4#2, TEOF<>@1:5#3]");
+    // The renderer keeps its text after the token is gone.
+    Renderer kept = [] {
+        const TToken gone = simple(Tok::TC, U"c", 1, 1, 0);
+        return showToken(tokenName, gone);
+    }();
+    EXPECT_EQ(toUtf8(render(kept)), "TC<c>@1:1#0");
+}
+
+TEST(ShowParseTree, WritesNumbersRulesAndChildrenInBrackets) {
+    struct Case {
+        const char* name;
+        Tree tree;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"rule over two leaves",
+         rule(Rule::RStart,
+              list(leaf(full({}, Tok::TA, U"abc", 1, 1, 0), 0), leaf(full({}, Tok::TEOF, U"", 1, 4, 1), 1)), 2),
+         "2#RStart[0#TA<abc>@1:1#0, 1#TEOF<>@1:4#1]"},
+        {"rule without children", rule(Rule::RB, {}, 5), "5#RB[]"},
+        {"leaf alone", leaf(simple(Tok::TD, U"d", 1, 1, 0), 7), "7#TD<d>@1:1#0"},
+        {"nested rules",
+         rule(Rule::RStart,
+              list(rule(Rule::RA, list(rule(Rule::RB, {}, 0), leaf(full({}, Tok::TA, U"a", 1, 1, 0), 1)), 2),
+                   rule(Rule::RC, list(leaf(full({}, Tok::TC, U"c", 1, 2, 1), 3)), 4)),
+              5),
+         "5#RStart[2#RA[0#RB[], 1#TA<a>@1:1#0], 4#RC[3#TC<c>@1:2#1]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(c.tree), c.want);
+    }
+}
+
+TEST(ShowParseTree, LineBreaksInSkippedTokensSpanLines) {
+    const Parser<Tok, Rule> parser = makeParser({{{XToken{Tok::TA, 1}}, {XTokenTerm{Tok::TEOF}}}});
+    const Tree tree = parseTokens<Tok, Rule>(tokenize, parser, fromUtf8("# one\na\n"));
+    EXPECT_EQ(shown(tree), "2#RStart[0#[TComment<# one>@1:1#0, TSpace<\n>@1:6#1]TA<a>@2:1#2, "
+                           "1#[TSpace<\n>@2:2#3]TEOF<>@3:1#4]");
+}
+
+// Deeper than the interpreter's nesting bound allows: printing takes no
+// stack frame per level.
+TEST(ShowParseTree, DeepTreePrintsWithoutExhaustingTheStack) {
+    const int32_t depth = 100'000;
+    Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
+    for (int32_t i = 1; i <= depth; ++i) {
+        tree = rule(Rule::RA, list(std::move(tree)), i);
+    }
+    const std::string text = shown(tree);
+    std::string want;
+    for (int32_t i = depth; i >= 1; --i) {
+        want += std::to_string(i) + "#RA[";
+    }
+    want += "0#TA<a>@1:1#0" + std::string(static_cast<std::size_t>(depth), ']');
+    EXPECT_EQ(text, want);
+}
+
 } // namespace
 } // namespace tarnwick::parsing::base

@@ -278,6 +278,184 @@ TEST(FindFirstMatch, NoneWhenEveryMatcherAnswersZero) {
 }
 
 // ---------------------------------------------------------------------------
+// Sliced tokenizer
+
+// A slice up to and including the first `last`, or the whole rest.
+SliceMatcher throughFirst(char32_t last) {
+    return [last](int32_t, int32_t, TextView rest) {
+        const std::size_t n = rest.find(last);
+        return static_cast<int32_t>(n == TextView::npos ? rest.size() : n + 1);
+    };
+}
+
+// `length` characters when the rest starts with `first`; this may be more
+// than the rest holds.
+SliceMatcher fixedAt(char32_t first, int32_t length) {
+    return [first, length](int32_t, int32_t, TextView rest) { return rest.front() == first ? length : 0; };
+}
+
+// A slice of the letters a to d and line feeds.
+int32_t lettersAndLines(int32_t, int32_t, TextView rest) {
+    const std::size_t n = rest.find_first_not_of(U"abcd\n");
+    return static_cast<int32_t>(n == TextView::npos ? rest.size() : n);
+}
+
+// One token of the given type over the whole slice.
+TokenMatcher<Tok> wholeSlice(Tok type) {
+    return [type](int32_t, int32_t, TextView) { return TokenMatch<Tok>{type, 1000}; };
+}
+
+TokenStream<Tok> lexSliced(std::vector<SliceRule<Tok>> rules, const char32_t* text) {
+    return lexTokensSliced<Tok>(isIgnorable, keep, Tok::TEOF, std::move(rules), text);
+}
+
+// The kept tokens as image@line:column#index ("<eof>" for the empty image).
+std::string where(const std::vector<TToken>& tokens) {
+    std::string out;
+    for (const TToken& t : tokens) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += t.tokImage.empty() ? std::string("<eof>") : toUtf8(t.tokImage);
+        out += '@';
+        out += std::to_string(t.tokLine);
+        out += ':';
+        out += std::to_string(t.tokColumn);
+        out += '#';
+        out += std::to_string(t.tokIndex);
+    }
+    return out;
+}
+
+TEST(SlicedTokenizer, EmptyTextOrNoRulesGiveTheEndOfInputTokenAlone) {
+    const std::vector<TToken> eofOnly = {full({}, Tok::TEOF, U"", 1, 1, 0)};
+    int calls = 0;
+    const SliceMatcher counted = [&calls](int32_t, int32_t, TextView) {
+        ++calls;
+        return 1;
+    };
+    EXPECT_EQ(lexSliced({{counted, matchers()}}, U"").all(), eofOnly);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(lexSliced({}, U"ab $ \n").all(), eofOnly);
+}
+
+TEST(SlicedTokenizer, FirstMatchingRuleCutsTheSliceNotTheLongest) {
+    std::vector<std::string> calls;
+    const SliceMatcher two = [&calls](int32_t state, int32_t count, TextView rest) {
+        calls.push_back("two(" + std::to_string(state) + "," + std::to_string(count) + "," + toUtf8(rest) + ")");
+        return rest.front() == U'a' ? 2 : 0;
+    };
+    const SliceMatcher five = [&calls](int32_t, int32_t, TextView rest) {
+        calls.push_back("five(" + toUtf8(rest) + ")");
+        return 5;
+    };
+    const std::vector<TToken> got =
+        lexSliced({{two, {wholeSlice(Tok::TA)}}, {five, {wholeSlice(Tok::TB)}}}, U"abcdefghij").all();
+    // The last slice asks for 5 where 3 are left and takes the rest; no
+    // token reaches beyond its slice however long its matcher says it is.
+    const std::vector<TToken> want = {
+        full({}, Tok::TA, U"ab", 1, 1, 0),
+        full({}, Tok::TB, U"cdefg", 1, 3, 1),
+        full({}, Tok::TB, U"hij", 1, 8, 2),
+        full({}, Tok::TEOF, U"", 1, 11, 3),
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(calls, (std::vector<std::string>{"two(0,0,abcdefghij)", "two(0,0,cdefghij)", "five(cdefghij)",
+                                               "two(0,0,hij)", "five(hij)"}));
+}
+
+TEST(SlicedTokenizer, OneSliceOverTheWholeTextTokenizesLikeLexTokens) {
+    const SliceMatcher all = [](int32_t, int32_t, TextView rest) { return static_cast<int32_t>(rest.size()); };
+    for (const char* text : {"a", "  a # x\n(b\tc)\r\n  ", "#only a comment"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(lexSliced({{all, matchers()}}, fromUtf8(text).c_str()).all(), lex(text).all());
+    }
+}
+
+TEST(SlicedTokenizer, SkippedTokensAndPostProcessingRunAcrossSlices) {
+    auto retype = [](TToken t) {
+        if (t.tokType == Tok::TB) {
+            t.tokType = Tok::TD;
+        }
+        return t;
+    };
+    // Slices "a \n" and " b": the blanks on either side of the cut are two
+    // tokens, and both go to b.
+    const std::vector<TToken> got =
+        lexTokensSliced<Tok>(isIgnorable, retype, Tok::TEOF, {{throughFirst(U'\n'), matchers()}}, U"a \n b").all();
+    const std::vector<TToken> want = {
+        full({}, Tok::TA, U"a", 1, 1, 0),
+        full({simple(Tok::TSpace, U" \n", 1, 2, 1), simple(Tok::TSpace, U" ", 2, 1, 2)}, Tok::TD, U"b", 2, 2, 3),
+        full({}, Tok::TEOF, U"", 2, 3, 4),
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST(SlicedTokenizer, PositionsRunOnAcrossSlices) {
+    struct Case {
+        const char* name;
+        std::vector<SliceRule<Tok>> rules;
+        const char32_t* text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"five characters with a line feed, then the next slice", {{fixedAt(U'a', 5), matchers()}}, U"ab\ncdab",
+         "a@1:1#0 b@1:2#1 c@2:1#3 d@2:2#4 a@2:3#5 b@2:4#6 <eof>@2:5#7"},
+        {"a carriage return moves nothing, CR LF starts a line", {{throughFirst(U'\r'), matchers()}}, U"a\rb\r\nc",
+         "a@1:1#0 b@1:2#2 c@2:1#5 <eof>@2:2#6"},
+        {"each slice with its own matchers",
+         {{fixedAt(U'(', 3), {wholeSlice(Tok::TX)}}, {lettersAndLines, matchers()}},
+         U"a\n(b)c(\n)", "a@1:1#0 (b)@2:1#2 c@2:4#3 (\n)@2:5#4 <eof>@3:2#5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(where(lexSliced(c.rules, c.text).all()), c.want);
+    }
+}
+
+TEST(SlicedTokenizer, ErrorsReportTheirPositionInTheWholeText) {
+    struct Case {
+        const char* name;
+        std::vector<SliceRule<Tok>> rules;
+        const char32_t* text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"no rule at the first character", {{lettersAndLines, matchers()}}, U"$ab",
+         "Line 1, char 1: No slice token match"},
+        {"no rule after a slice", {{fixedAt(U'a', 5), matchers()}}, U"ab\ncd$", "Line 2, char 3: No slice token match"},
+        {"no token in a later slice", {{throughFirst(U'\n'), matchers()}}, U"ab\nc$",
+         "Line 2, char 2: No token match"},
+        {"a token error before a cutting error wins", {{fixedAt(U'a', 3), matchers()}}, U"a$b%",
+         "Line 1, char 2: No token match"},
+        {"a cutting error before a token error wins", {{lettersAndLines, matchers()}}, U"ab\n%$",
+         "Line 2, char 1: No slice token match"},
+        {"a negative slice length is refused",
+         {{[](int32_t, int32_t, TextView rest) { return rest.front() == U'(' ? -1 : 0; }, matchers()},
+          {lettersAndLines, matchers()}},
+         U"ab\n(", "Line 2, char 1: Slice matcher returned the negative length -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fatalText([&] { lexSliced(c.rules, c.text).all(); }), c.want);
+    }
+}
+
+TEST(SlicedTokenizer, SlicesAreCutOnlyAsTokensAreAskedFor) {
+    int cuts = 0;
+    const SliceMatcher counted = [&cuts](int32_t state, int32_t count, TextView rest) {
+        ++cuts;
+        return lettersAndLines(state, count, rest);
+    };
+    TokenStream<Tok> stream = lexSliced({{counted, matchers()}}, U"ab\n$");
+    EXPECT_EQ(cuts, 0);
+    EXPECT_EQ(*stream.at(1), full({}, Tok::TB, U"b", 1, 2, 1));
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(fatalText([&] { stream.at(2); }), "Line 2, char 1: No slice token match");
+    EXPECT_EQ(cuts, 2);
+}
+
+// ---------------------------------------------------------------------------
 // Grammar interpreter
 
 // Runs the parser of `start` over the whole text from node number `first`

@@ -1,0 +1,203 @@
+#include "Common/NumberText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "Common/FatalError.hpp"
+
+namespace tarnwick::common {
+namespace {
+
+float fromBits(uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+std::string hex(uint32_t bits) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%08X", bits);
+    return buffer;
+}
+
+struct NumberCase {
+    uint32_t bits;
+    const char* digits; // empty where the value has no digits of its own
+    int32_t exponent;
+    const char* base;
+    const char* shown;
+};
+
+const NumberCase kNumberCases[] = {
+    {0x00000000, "", 0, "0.0", "0"},
+    {0x80000000, "", 0, "-0.0", "0"},
+    {0x3F000000, "5", 0, "0.5", ".5"},
+    {0xBE800000, "25", 0, "-0.25", "-.25"},
+    {0x3DCCCCCD, "1", 0, "0.1", ".1"},
+    {0xBDCCCCCD, "1", 0, "-0.1", "-.1"},
+    {0x3EAAAAAA, "3333333", 0, "0.3333333", ".3333333"},
+    {0x3F800000, "1", 1, "1.0", "1"},
+    {0xBF800000, "1", 1, "-1.0", "-1"},
+    {0x3FC00000, "15", 1, "1.5", "1.5"},
+    {0xC0300000, "275", 1, "-2.75", "-2.75"},
+    {0x41200000, "1", 2, "10.0", "10"},
+    {0x42C80000, "1", 3, "100.0", "100"},
+    {0x43800000, "256", 3, "256.0", "256"},
+    {0x42C8199A, "10005", 3, "100.05", "100.05"},
+    {0x43FFFC00, "51196875", 3, "511.96875", "511.96875"},
+    {0x4996B43C, "12345675", 7, "1234567.5", "1234567.5"},
+    {0x4B18967F, "9999999", 7, "9999999.0", "9999999"},
+    {0x4B189680, "1", 8, "1.0e7", "1.0e7"},
+    {0x4B3C614E, "12345678", 8, "1.2345678e7", "1.2345678e7"},
+    {0x4B800000, "16777216", 8, "1.6777216e7", "1.6777216e7"},
+    {0x4CEE6B28, "125", 9, "1.25e8", "1.25e8"},
+    {0x4D85340C, "27934758", 9, "2.7934758e8", "2.7934758e8"},
+    {0x3DCCCCCC, "99999994", -1, "9.9999994e-2", "9.9999994e-2"},
+    {0x3D800000, "625", -1, "6.25e-2", "6.25e-2"},
+    {0x3D4CCCCD, "5", -1, "5.0e-2", "5.0e-2"},
+    {0xBD4CCCCD, "5", -1, "-5.0e-2", "-5.0e-2"},
+    {0x3A83126F, "1", -2, "1.0e-3", "1.0e-3"},
+    {0x00000001, "1", -44, "1.0e-45", "1.0e-45"},
+    {0x00800000, "11754944", -37, "1.1754944e-38", "1.1754944e-38"},
+    {0x7F7FFFFF, "34028235", 39, "3.4028235e38", "3.4028235e38"},
+    {0x7FC00000, "", 0, "NaN", "NaN"},
+    {0xFFC00000, "", 0, "NaN", "NaN"},
+    {0x7F800000, "", 0, "Infinity", "Infinity"},
+    {0xFF800000, "", 0, "-Infinity", "-Infinity"},
+    // A half-way point would allow one digit less; the interval ends stay
+    // excluded, so these differ from the shortest round-trip text.
+    {0x4C0009C8, "33564448", 8, "3.3564448e7", "3.3564448e7"},
+    // Exactly half-way between two 8-digit candidates: the larger wins.
+    {0x4A1886D5, "24989973", 7, "2498997.3", "2498997.3"},
+    // The float nearest to 10^11, and the next one up.
+    {0x51BA43B7, "1", 12, "1.0e11", "1.0e11"},
+    {0x51BA43B8, "10000001", 12, "1.0000001e11", "1.0000001e11"},
+    // Integral values below 10^7 pad their digits with zeros.
+    {0x4B189680 - 1, "9999999", 7, "9999999.0", "9999999"},
+    {0x49742400, "1", 7, "1000000.0", "1000000"},
+    {0xC9742400, "1", 7, "-1000000.0", "-1000000"},
+};
+
+TEST(NumberText, ExampleValuesGiveTheirDigitsBaseTextAndMapText) {
+    for (const NumberCase& c : kNumberCases) {
+        SCOPED_TRACE(hex(c.bits));
+        const float x = fromBits(c.bits);
+        EXPECT_EQ(floatText(x), c.base);
+        EXPECT_EQ(showNumber(x), c.shown);
+        if (*c.digits != '\0') {
+            const FloatDigits fd = floatDigits(std::fabs(x));
+            EXPECT_EQ(fd.digits, c.digits);
+            EXPECT_EQ(fd.exponent, c.exponent);
+        }
+    }
+}
+
+TEST(NumberText, AppendingFormAddsTheTextAfterWhatIsThere) {
+    std::string line = "(";
+    showNumber(line, 0.5f);
+    line += ' ';
+    showNumber(line, -0.0f);
+    line += ' ';
+    showNumber(line, 256.0f);
+    EXPECT_EQ(line, "(.5 0 256");
+}
+
+TEST(NumberText, DigitsRefuseValuesWithoutDigits) {
+    for (const uint32_t bits : {0x00000000u, 0x80000000u, 0xBF800000u, 0x7F800000u, 0x7FC00000u}) {
+        SCOPED_TRACE(hex(bits));
+        try {
+            floatDigits(fromBits(bits));
+            FAIL() << "no error";
+        } catch (const FatalError& error) {
+            EXPECT_STREQ(error.what(), "floatDigits: the number must be positive and finite");
+        }
+    }
+}
+
+// The map text with its trimming undone, as a decimal reader takes it.
+std::string readable(const std::string& shown) {
+    if (shown.starts_with('.')) {
+        return "0" + shown;
+    }
+    if (shown.starts_with("-.")) {
+        return "-0" + shown.substr(1);
+    }
+    return shown;
+}
+
+bool onlyNumberCharacters(const std::string& text) {
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Digits of the shortest round-trip text, from the standard library.
+std::string libraryDigits(float x) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+    std::string digits;
+    for (const char* p = buffer; p != result.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits.push_back(*p);
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    return digits;
+}
+
+TEST(NumberText, EveryFiniteTextReadsBackAsTheSameFloat) {
+    std::mt19937 random(20150817u);
+    int checked = 0;
+    for (int i = 0; i < 300000; ++i) {
+        uint32_t bits = random();
+        if (i % 4 == 0) {
+            bits &= 0x807FFFFFu; // subnormal
+        }
+        const float x = fromBits(bits);
+        if (!std::isfinite(x)) {
+            continue;
+        }
+        const std::string shown = showNumber(x);
+        if (x == 0.0f) {
+            ASSERT_EQ(shown, "0");
+            continue;
+        }
+        SCOPED_TRACE(hex(bits) + " " + shown);
+        ASSERT_NE(shown, "0");
+        ASSERT_TRUE(onlyNumberCharacters(shown));
+        const float back = std::strtof(readable(shown).c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<uint32_t>(back), bits);
+
+        // Never shorter than the shortest round-trip digits; where the lengths
+        // agree the candidate nearer to x is the same one, and on an exact tie
+        // (which the library breaks towards even) the larger one.
+        const FloatDigits fd = floatDigits(std::fabs(x));
+        ASSERT_NE(fd.digits.front(), '0');
+        const std::string shortest = libraryDigits(std::fabs(x));
+        ASSERT_GE(fd.digits.size(), shortest.size());
+        if (fd.digits.size() == shortest.size() && fd.digits != shortest) {
+            std::string roundedUp = shortest;
+            ++roundedUp.back();
+            ASSERT_EQ(fd.digits, roundedUp);
+            const std::string halfWay = "0." + shortest + "5e" + std::to_string(fd.exponent);
+            ASSERT_EQ(std::strtod(halfWay.c_str(), nullptr), static_cast<double>(std::fabs(x)));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 250000);
+}
+
+} // namespace
+} // namespace tarnwick::common
