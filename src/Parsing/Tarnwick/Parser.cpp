@@ -21,6 +21,15 @@ base::TokenStream<TokenType> lexPartsLenient(std::u32string text) {
                                              std::move(text));
 }
 
+std::u32string printTokens(const std::vector<PartsToken>& tokens) {
+    std::vector<base::Renderer> items;
+    items.reserve(tokens.size());
+    for (const PartsToken& token : tokens) {
+        items.push_back(showPartsToken(token));
+    }
+    return base::render(base::showsBracketList(std::move(items)));
+}
+
 } // namespace
 
 bool isIgnorable(const PartsToken& token) {
@@ -68,6 +77,23 @@ std::vector<PartsToken> tokenizeParts(std::u32string text) {
 
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text) {
     return lexPartsLenient(std::move(text)).all();
+}
+
+base::Renderer showPartsToken(const PartsToken& token) {
+    return base::showToken<TokenType>(tokenTypeText, token);
+}
+
+std::u32string printPartsTokens(std::u32string text) {
+    return printTokens(tokenizeParts(std::move(text)));
+}
+
+std::u32string printPartsTokensLenient(std::u32string text) {
+    return printTokens(tokenizePartsLenient(std::move(text)));
+}
+
+std::u32string dumpPartsTree(std::u32string text) {
+    const PartsTree tree = parseParts(std::move(text));
+    return base::render(base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, tree));
 }
 
 } // namespace tarnwick::parsing::tarnwick

@@ -7,6 +7,7 @@
 
 #include "Parsing/Base/Definitions.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ShowList.hpp"
 #include "Parsing/Tarnwick/Types.hpp"
 
 namespace tarnwick::parsing::tarnwick {
@@ -27,9 +28,14 @@ const base::Parser<TokenType, RuleType>& partsParser();
 // "Line L, char C: No token match" or "Line L, char C: No rule match including this".
 PartsTree parseParts(std::u32string text);
 
-// The token list that parseParts reads, whole; for inspecting the language.
-// The lenient form ends the list where no matcher matches instead of failing.
+// For inspecting the language during development; nothing in a run calls
+// these. The token lists are the ones parseParts reads, made whole; the
+// lenient forms end the list where no matcher matches instead of failing.
 std::vector<PartsToken> tokenizeParts(std::u32string text);
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text);
+base::Renderer showPartsToken(const PartsToken& token);
+std::u32string printPartsTokens(std::u32string text);
+std::u32string printPartsTokensLenient(std::u32string text);
+std::u32string dumpPartsTree(std::u32string text);
 
 } // namespace tarnwick::parsing::tarnwick
