@@ -1,0 +1,171 @@
+// Writes a generated map of about a million sides to a file and compares the
+// speed with plainly copying a file of the same size.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Common/FatalError.hpp"
+#include "Common/TextSink.hpp"
+#include "Tarnwick/VMF/Writer.hpp"
+
+namespace {
+
+using namespace tarnwick;
+using namespace tarnwick::vmf;
+using Clock = std::chrono::steady_clock;
+
+constexpr int solidsPerRow = 400;
+constexpr int solidCount = 166667; // six sides each
+
+class FileSink final : public TextSink {
+public:
+    explicit FileSink(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb")) {
+        if (file_ == nullptr) {
+            throw FatalError("Couldn't open " + path.string());
+        }
+        std::setvbuf(file_, nullptr, _IOFBF, size_t{1} << 20);
+    }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+    ~FileSink() override {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    void put(std::string_view utf8) override {
+        if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size()) {
+            throw FatalError("Write failed");
+        }
+    }
+    void close() {
+        const int result = std::fclose(file_);
+        file_ = nullptr;
+        if (result != 0) {
+            throw FatalError("Close failed");
+        }
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// Grid of boxes built from the six start planes, with mixed materials,
+// fractional texture shifts and negative coordinates, plus logic entities.
+World generatedWorld() {
+    const Plane* starts[] = {&nodrawPlaneB(), &nodrawPlaneT(), &nodrawPlaneW(),
+                             &nodrawPlaneE(), &nodrawPlaneN(), &nodrawPlaneS()};
+    const char* materials[] = {"TOOLS/TOOLSNODRAW", "DEV/DEV_MEASUREGENERIC01B", "BRICK/BRICKWALL031D",
+                               "CONCRETE/CONCRETEFLOOR028A"};
+    World world;
+    world.brushes.reserve(solidCount);
+    for (int i = 0; i < solidCount; ++i) {
+        const float x = static_cast<float>((i % solidsPerRow) * 64 - 12800);
+        const float z = static_cast<float>((i / solidsPerRow) * 64 - 12800);
+        const float y = static_cast<float>((i % 7) * 16) + 0.5f;
+        Brush brush;
+        brush.planes.reserve(6);
+        for (int s = 0; s < 6; ++s) {
+            Plane plane = *starts[s];
+            plane.p0 = Vec3{x, y, z};
+            plane.visuals.materialName = materials[(i + s) % 4];
+            plane.visuals.uaxis.shift = static_cast<float>(i % 512) * 0.125f;
+            plane.visuals.vaxis.shift = -static_cast<float>(s) * 3.75f;
+            brush.planes.push_back(plane);
+        }
+        if (i % 5 == 0) {
+            brush.editor = Editor{i / 5};
+        }
+        world.brushes.push_back(std::move(brush));
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        world.entities.push_back(Entity{
+            {EPString{"classname", "logic_relay"}, EPString{"targetname", name},
+             EPVec3{"origin", {static_cast<float>(i), -4.5f, 0.25f}}, EPInt{"StartDisabled", 1},
+             EPFloat{"wait", 0.5f}},
+            {EConnection{"OnTrigger", "t" + std::to_string(i + 1), "Trigger", "", 0, -1},
+             EConnection{"OnTrigger", name, "Disable", "", 1.5f, 1}},
+            {}});
+    }
+    for (int i = 0; i < solidCount / 5; ++i) {
+        world.groups.push_back(Group{i});
+    }
+    return world;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::vector<char> buffer(size_t{1} << 20);
+    const auto start = Clock::now();
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = std::fopen(to.c_str(), "wb");
+    if (in == nullptr || out == nullptr) {
+        throw FatalError("Couldn't open the copy files");
+    }
+    for (;;) {
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n == 0) {
+            break;
+        }
+        if (std::fwrite(buffer.data(), 1, n, out) != n) {
+            throw FatalError("Copy write failed");
+        }
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0) {
+        throw FatalError("Copy close failed");
+    }
+    return secondsSince(start);
+}
+
+} // namespace
+
+int main() {
+    const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-vmf-bench-" + std::to_string(getpid()));
+    try {
+        const World world = generatedWorld();
+        size_t sides = 0;
+        for (const Brush& brush : world.brushes) {
+            sides += brush.planes.size();
+        }
+
+        std::filesystem::create_directories(dir);
+        const auto mapPath = dir / "bench.vmf";
+        const auto copyPath = dir / "copy.vmf";
+
+        // Best of two, so that one hiccup of a shared machine does not decide.
+        double writeSeconds = 1e30;
+        double copySeconds = 1e30;
+        for (int run = 0; run < 2; ++run) {
+            const auto start = Clock::now();
+            FileSink sink(mapPath);
+            showsWorld(world, sink);
+            sink.close();
+            writeSeconds = std::min(writeSeconds, secondsSince(start));
+            copySeconds = std::min(copySeconds, copyFile(mapPath, copyPath));
+        }
+        const double megabytes = static_cast<double>(std::filesystem::file_size(mapPath)) / 1e6;
+        std::filesystem::remove_all(dir);
+
+        std::printf("VMF write: %zu sides, %.1f MB in %.3f s: %.1f MB/s\n", sides, megabytes, writeSeconds,
+                    megabytes / writeSeconds);
+        std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s\n", megabytes, copySeconds, megabytes / copySeconds);
+        std::printf("Write time / copy time: %.2f\n", writeSeconds / copySeconds);
+        return 0;
+    } catch (const std::exception& e) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        std::fflush(stdout);
+        std::fprintf(stderr, "VmfWriteBench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The VMF text of a map, streamed into a sink block by block so that a large
+// map is never held whole. Lines end in CR LF, written at the start of each
+// line; closing braces follow the last text of their block.
+//
+// Two things would give a map that no reader can load, and both are refused
+// with a fatal error before they reach the sink: a text holding a double
+// quote, a carriage return or a line feed, and a number that is NaN or
+// infinite. The sink may then hold the first part of the map.
+
+#include "Common/TextSink.hpp"
+#include "Tarnwick/VMF/VMF.hpp"
+
+namespace tarnwick::vmf {
+
+void showsWorld(const World& world, TextSink& out);
+void showsSolid(const Brush& brush, TextSink& out);
+void showsSide(const Plane& plane, TextSink& out);
+void showsGroup(const Group& group, TextSink& out);
+void showsEditor(const Editor& editor, TextSink& out);
+void showsEntity(const Entity& entity, TextSink& out);
+void showsProperty(const EntityProperty& property, TextSink& out);
+void showsConnection(const EConnection& connection, TextSink& out);
+
+} // namespace tarnwick::vmf
