@@ -1,0 +1,41 @@
+#pragma once
+
+// The entry of the level-parts language: model file text in, parse tree out.
+
+#include <string>
+#include <vector>
+
+#include "Parsing/Base/Definitions.hpp"
+#include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ShowList.hpp"
+#include "Parsing/Tarnwick/Types.hpp"
+
+namespace tarnwick::parsing::tarnwick {
+
+using PartsToken = base::Token<TokenType>;
+using PartsTree = base::ParseTree<TokenType, RuleType>;
+
+// Comments and whitespace: they travel in the prefix of the next kept token.
+bool isIgnorable(const PartsToken& token);
+
+// The matchers in priority order; the first non-zero length wins.
+const std::vector<base::TokenMatcher<TokenType>>& partsMatchers();
+
+const base::Parser<TokenType, RuleType>& partsParser();
+
+// The RStart tree of a model file. Tokens are read only as far as the parse
+// gets, so of a lexical and a syntax error the earlier one is reported:
+// "Line L, char C: No token match" or "Line L, char C: No rule match including this".
+PartsTree parseParts(std::u32string text);
+
+// For inspecting the language during development; nothing in a run calls
+// these. The token lists are the ones parseParts reads, made whole; the
+// lenient forms end the list where no matcher matches instead of failing.
+std::vector<PartsToken> tokenizeParts(std::u32string text);
+std::vector<PartsToken> tokenizePartsLenient(std::u32string text);
+base::Renderer showPartsToken(const PartsToken& token);
+std::u32string printPartsTokens(std::u32string text);
+std::u32string printPartsTokensLenient(std::u32string text);
+std::u32string dumpPartsTree(std::u32string text);
+
+} // namespace tarnwick::parsing::tarnwick
