@@ -8,6 +8,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::configfile {
 namespace {
@@ -16,15 +17,6 @@ using parsing::configfile::RuleType;
 using parsing::configfile::TokenType;
 using Rule = parsing::base::NRule<TokenType, RuleType>;
 using Leaf = parsing::base::NToken<TokenType, RuleType>;
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 ConfigTree leaf(TokenType type, std::u32string image) {
     return Leaf{parsing::base::makeToken<TokenType>({}, type, std::move(image), 1, 1, 0), 0};

@@ -11,18 +11,10 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::configfile {
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // Each row names the shortcut that would get it wrong: std::stoi/stol
 // (throws on overflow, stops at "x"), std::from_chars (no "+", no "0x",

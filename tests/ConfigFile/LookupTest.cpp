@@ -7,18 +7,10 @@
 
 #include "Common/FatalError.hpp"
 #include "ConfigFile/Store.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::configfile {
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class ConfigLookup : public ::testing::Test {
 protected:

@@ -10,18 +10,10 @@
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::configfile {
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 std::string hexFloat(double value) {
     char buffer[64];

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::base {
 
@@ -18,15 +19,6 @@ struct EnumInfo<Colour> {
 namespace {
 
 using C = Colour;
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(Enumeration, ToEnumChecksTheRange) {
     EXPECT_EQ(toEnum<C>(0), C::Red);

@@ -13,6 +13,7 @@
 #include "Common/Utf8.hpp"
 #include "Parsing/Base/Enumeration.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::base {
 
@@ -89,15 +90,6 @@ inline TokenStream<Tok> lex(const std::string& utf8) {
 inline Parser<Tok, Rule> makeParser(Grammar grammar, Rule start = Rule::RStart) {
     return parseWithXGrammar<Tok, Rule>(std::equal_to<Tok>(), [](Rule r) { return fromEnum(r); }, std::move(grammar),
                                         start);
-}
-
-inline std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // A compact picture of a tree: a rule as its name, number and children in

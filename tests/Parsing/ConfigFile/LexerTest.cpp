@@ -9,6 +9,7 @@
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
 #include "Parsing/ConfigFile/Parser.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::configfile {
 namespace {
@@ -34,15 +35,6 @@ std::string describe(const std::vector<Tok>& tokens) {
         out += std::string(base::enumName(t.type)) + "<" + toUtf8(t.image) + "> ";
     }
     return out;
-}
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(ConfigLexer, OnlyNamesThatAreWholeKeywordsAreRetyped) {

@@ -8,18 +8,10 @@
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
 #include "Parsing/ConfigFile/Grammar.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::configfile {
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // Node number, then the rule with its children or the token type and image.
 std::string shape(const ConfigTree& node) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/FatalError.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::configfile {
 namespace {
@@ -23,15 +24,6 @@ using base::succ;
 using base::toEnum;
 using T = TokenType;
 using R = RuleType;
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(ConfigTokenType, OrdinalsFixTheSkippedKindsAndTheKeywordRun) {
     EXPECT_EQ(fromEnum(T::TInclude), 3);

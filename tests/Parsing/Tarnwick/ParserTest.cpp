@@ -7,21 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "Common/Utf8.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::tarnwick {
 namespace {
 
 using TT = TokenType;
 using RT = RuleType;
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 std::string repeat(const std::string& text, int times) {
     std::string out;

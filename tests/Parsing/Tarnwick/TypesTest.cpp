@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "TestSupport.hpp"
 
 namespace tarnwick::parsing::tarnwick {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 using TT = TokenType;
 using RT = RuleType;
 using namespace base;
-
-std::string fatalText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // Other code tests these tags and tag ranges directly.
 TEST(PartsTypes, TagsAreFixed) {
