@@ -459,7 +459,8 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
     }
     TemporaryFile temporary(path);
     if (exists && S_ISREG(existing.st_mode)) {
-        // The new file keeps the permissions of the one it replaces.
+        // The new file keeps the permissions of the one it replaces; should
+        // that fail it keeps the usual mode of a new file, which is harmless.
         (void)::fchmod(temporary.fd(), existing.st_mode & 07777);
     }
     FileSink sink(temporary.fd(), path);
