@@ -1,0 +1,665 @@
+#include "Common/FileIO.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Common/FatalError.hpp"
+#include "Common/TextSink.hpp"
+
+namespace tarnwick::common {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class FileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("tarnwick-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void putFile(const std::string& file, const std::string& bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        ASSERT_TRUE(out.good());
+    }
+
+    static std::string fileBytes(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::set<std::string> namesInDir() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+std::string fatalMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FatalError& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+// Takes the characters one at a time until the text ends or fails, keeping
+// what was delivered before a failure.
+struct Drained {
+    std::u32string delivered;
+    std::string failure;
+};
+
+Drained drain(LazyText& text) {
+    Drained result;
+    try {
+        while (std::optional<char32_t> c = text.next()) {
+            result.delivered.push_back(*c);
+        }
+    } catch (const FatalError& e) {
+        result.failure = e.what();
+    }
+    return result;
+}
+
+// Drops root's privileges for a scope, so that file permissions apply.
+class Unprivileged {
+public:
+    Unprivileged() {
+        if (::geteuid() == 0) {
+            dropped_ = ::seteuid(65534) == 0;
+            usable_ = dropped_;
+        }
+    }
+    ~Unprivileged() {
+        if (dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool usable() const { return usable_; }
+
+private:
+    bool dropped_ = false;
+    bool usable_ = true;
+};
+
+// ---------------------------------------------------------------------------
+// Writing
+
+TEST_F(FileIOTest, WritesContentAsUtf8WithoutTranslation) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", U"", ""},
+        {"line ends kept", U"A\r\nB\n", "\x41\x0D\x0A\x42\x0A"},
+        {"lone surrogate", std::u32string(1, char32_t{0xD800}), "\xEF\xBF\xBD"},
+        {"four bytes", U"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"two bytes", U"\u00E9", "\xC3\xA9"},
+        {"byte-order mark is plain text", U"\uFEFFx", "\xEF\xBB\xBFx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path(c.name);
+        writeUtf8File(file, [&](TextSink& sink) { putText(sink, c.text); });
+        EXPECT_EQ(fileBytes(file), c.bytes);
+    }
+}
+
+TEST_F(FileIOTest, EmptyContentTruncatesAnExistingFile) {
+    const std::string file = path("out.vmf");
+    putFile(file, "old content");
+    writeUtf8File(file, [](TextSink&) {});
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST_F(FileIOTest, StreamsLongContentInAnySizeOfPiece) {
+    const std::string file = path("long.vmf");
+    std::string expected;
+    writeUtf8File(file, [&](TextSink& sink) {
+        // Small puts, puts that straddle the buffer and one larger than it.
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = "side " + std::to_string(i) + " \xC3\xA9\r\n";
+            sink.put(line);
+            expected += line;
+        }
+        const std::string big(300000, 'x');
+        sink.put(big);
+        expected += big;
+        sink.put("end");
+        expected += "end";
+    });
+    EXPECT_EQ(fileBytes(file), expected);
+    EXPECT_EQ(namesInDir(), std::set<std::string>{"long.vmf"});
+}
+
+TEST_F(FileIOTest, FailingContentLeavesTheTargetAsItWasAndNoStrayFile) {
+    struct Case {
+        const char* name;
+        std::size_t charactersBeforeFailure;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"early failure, existing target", 10, true},
+        {"failure after bytes reached the disk", 500000, true},
+        {"early failure, no target", 10, false},
+        {"late failure, no target", 500000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("level.vmf");
+        fs::remove(file);
+        if (c.targetExists) {
+            putFile(file, "the good old map");
+        }
+        const std::string message = fatalMessage([&] {
+            writeUtf8File(file, [&](TextSink& sink) {
+                for (std::size_t i = 0; i < c.charactersBeforeFailure; ++i) {
+                    sink.put("a");
+                }
+                throw FatalError("Invalid level type \"x\"");
+            });
+        });
+        EXPECT_EQ(message, "Invalid level type \"x\"");
+        if (c.targetExists) {
+            EXPECT_EQ(fileBytes(file), "the good old map");
+            EXPECT_EQ(namesInDir(), std::set<std::string>{"level.vmf"});
+        } else {
+            EXPECT_TRUE(namesInDir().empty());
+        }
+    }
+}
+
+TEST_F(FileIOTest, OpenFailuresNameThePathAndProduceNothing) {
+    fs::create_directory(dir_ / "adir");
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing directory", path("missing/out.vmf"),
+         path("missing/out.vmf") + ": openFile: does not exist (No such file or directory)"},
+        {"target is a directory", path("adir"), path("adir") + ": openFile: inappropriate type (Is a directory)"},
+        {"empty path", "", ": openFile: does not exist (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool produced = false;
+        EXPECT_EQ(fatalMessage([&] { writeUtf8File(c.target, [&](TextSink&) { produced = true; }); }), c.message);
+        EXPECT_FALSE(produced);
+    }
+    EXPECT_EQ(namesInDir(), std::set<std::string>{"adir"});
+}
+
+TEST_F(FileIOTest, UnwritableDirectoryFailsAtOpen) {
+    fs::create_directory(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_, fs::perms::all);
+    const std::string file = path("locked/out.vmf");
+    bool produced = false;
+    std::string message;
+    {
+        Unprivileged unprivileged;
+        if (!unprivileged.usable()) {
+            GTEST_SKIP() << "cannot give up root's privileges";
+        }
+        message = fatalMessage([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    }
+    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_FALSE(produced);
+    EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
+}
+
+TEST_F(FileIOTest, ReadOnlyTargetIsNotReplaced) {
+    fs::permissions(dir_, fs::perms::all);
+    const std::string file = path("kept.vmf");
+    putFile(file, "keep me");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string message;
+    {
+        Unprivileged unprivileged;
+        if (!unprivileged.usable()) {
+            GTEST_SKIP() << "cannot give up root's privileges";
+        }
+        message = fatalMessage([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+    }
+    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_EQ(fileBytes(file), "keep me");
+    EXPECT_EQ(namesInDir(), std::set<std::string>{"kept.vmf"});
+}
+
+TEST_F(FileIOTest, WriteErrorFailsAndKeepsTheTarget) {
+    const std::string file = path("big.vmf");
+    putFile(file, "small");
+    // A file size limit makes the system refuse the write with EFBIG.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string message = fatalMessage([&] {
+        writeUtf8File(file, [](TextSink& sink) {
+            for (int i = 0; i < 1000; ++i) {
+                sink.put(std::string(1000, 'x'));
+            }
+        });
+    });
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, file + ": writeFile: resource exhausted (File too large)");
+    EXPECT_EQ(fileBytes(file), "small");
+    EXPECT_EQ(namesInDir(), std::set<std::string>{"big.vmf"});
+}
+
+TEST_F(FileIOTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) {
+    const std::string old = path("old.vmf");
+    putFile(old, "x");
+    fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeUtf8File(old, [](TextSink& sink) { sink.put("y"); });
+    EXPECT_EQ(fs::status(old).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const std::string fresh = path("new.vmf");
+    writeUtf8File(fresh, [](TextSink& sink) { sink.put("y"); });
+    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
+}
+
+// ---------------------------------------------------------------------------
+// The file lock
+
+TEST_F(FileIOTest, WriterExcludesEveryOtherOpenOfTheSameFile) {
+    const std::string file = path("map.vmf");
+    putFile(file, "old");
+    const std::string busy = file + ": openFile: resource busy (file is locked)";
+    std::string nestedWrite;
+    std::string nestedRead;
+    std::string otherFile;
+    writeUtf8File(file, [&](TextSink& sink) {
+        nestedWrite = fatalMessage([&] { writeUtf8File(file, [](TextSink&) {}); });
+        nestedRead = fatalMessage([&] { (void)readUtf8File(file); });
+        otherFile = fatalMessage([&] { writeUtf8File(path("other.vmf"), [](TextSink& s) { s.put("o"); }); });
+        sink.put("new");
+    });
+    EXPECT_EQ(nestedWrite, busy);
+    EXPECT_EQ(nestedRead, busy);
+    EXPECT_EQ(otherFile, "(no failure)");
+    EXPECT_EQ(fileBytes(file), "new");
+}
+
+TEST_F(FileIOTest, LockFollowsTheFileNotTheSpellingOfItsPath) {
+    const std::string file = path("map.vmf");
+    putFile(file, "old");
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink(file, dir_ / "link.vmf");
+    const std::string spellings[] = {path("./map.vmf"), path("sub/../map.vmf"), path("link.vmf")};
+    for (const std::string& other : spellings) {
+        SCOPED_TRACE(other);
+        std::string message;
+        writeUtf8File(file, [&](TextSink&) { message = fatalMessage([&] { (void)readUtf8File(other); }); });
+        EXPECT_EQ(message, other + ": openFile: resource busy (file is locked)");
+    }
+}
+
+TEST_F(FileIOTest, ReaderHoldsOffWritersUntilItsEndIsReadOrItIsDropped) {
+    const std::string file = path("config.txt");
+    putFile(file, "abc");
+    const std::string busy = file + ": openFile: resource busy (file is locked)";
+    auto write = [&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); };
+    {
+        LazyText first = readUtf8File(file);
+        LazyText second = readUtf8File(file); // readers share the file
+        EXPECT_EQ(first.next(), U'a');
+        EXPECT_EQ(fatalMessage(write), busy);
+        EXPECT_EQ(readRest(first), U"bc");
+        EXPECT_EQ(fatalMessage(write), busy); // second is still open
+    }
+    EXPECT_EQ(fatalMessage(write), "(no failure)");
+
+    LazyText reader = readUtf8File(file);
+    EXPECT_EQ(readRest(reader), U"new");
+    writeUtf8File(file, [](TextSink& sink) { sink.put("newer"); });
+    EXPECT_EQ(fileBytes(file), "newer");
+}
+
+TEST_F(FileIOTest, FailedWriteAndFailedReadReleaseTheirLocks) {
+    const std::string file = path("map.vmf");
+    putFile(file, "A\xFF");
+    EXPECT_EQ(fatalMessage([&] { writeUtf8File(file, [](TextSink&) { throw FatalError("stop"); }); }), "stop");
+    LazyText reader = readUtf8File(file);
+    EXPECT_EQ(drain(reader).failure, "Cannot decode byte '\\xff': UTF-8 block decoder: Invalid UTF-8 stream");
+    writeUtf8File(file, [](TextSink& sink) { sink.put("fine"); });
+    EXPECT_EQ(fileBytes(file), "fine");
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+TEST_F(FileIOTest, ReadsStrictUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string delivered;
+        std::string failure;
+    };
+    const std::string inData = "': UTF-8 block decoder: Invalid UTF-8 stream";
+    const std::string atEnd = "': UTF-8 end-of-stream check: Invalid UTF-8 stream";
+    const Case cases[] = {
+        {"empty file", "", U"", ""},
+        {"byte-order mark is a character", "\xEF\xBB\xBF\x41", U"\uFEFFA", ""},
+        {"every length", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"a\u00E9\u20AC\U0001F600", ""},
+        {"line ends kept", "A\r\nB\n", U"A\r\nB\n", ""},
+        {"byte that cannot occur", "\x41\xFF\x42", U"", "Cannot decode byte '\\xff" + inData},
+        {"lead without continuation", "\x41\xC3\x28", U"", "Cannot decode byte '\\x28" + inData},
+        {"small byte has no leading zero", "\xC3\x0A", U"", "Cannot decode byte '\\xa" + inData},
+        {"continuation without lead", "\x80", U"", "Cannot decode byte '\\x80" + inData},
+        {"overlong two bytes", "\xC0\xAF", U"", "Cannot decode byte '\\xc0" + inData},
+        {"overlong three bytes", "\xE0\x80\x80", U"", "Cannot decode byte '\\x80" + inData},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", U"", "Cannot decode byte '\\x8f" + inData},
+        {"encoded surrogate", "\xED\xA0\x80", U"", "Cannot decode byte '\\xa0" + inData},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", U"", "Cannot decode byte '\\x90" + inData},
+        {"lead beyond F4", "\xF5\x80\x80\x80", U"", "Cannot decode byte '\\xf5" + inData},
+        // The block itself decodes, so its characters come out first.
+        {"sequence cut off at the end", "\x41\xE2\x82", U"A", "Cannot decode byte '\\xe2" + atEnd},
+        {"lone lead at the end", "\xF0", U"", "Cannot decode byte '\\xf0" + atEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("in.txt");
+        putFile(file, c.bytes);
+        LazyText text = readUtf8File(file);
+        const Drained result = drain(text);
+        EXPECT_EQ(result.delivered, c.delivered);
+        EXPECT_EQ(result.failure, c.failure);
+    }
+}
+
+TEST_F(FileIOTest, FaultInALaterBlockComesAfterEveryCharacterOfTheEarlierOnes) {
+    std::string bytes(40000, 'a');
+    bytes[35000] = '\x80';
+    const std::string file = path("in.txt");
+    putFile(file, bytes);
+    LazyText text = readUtf8File(file);
+    const Drained result = drain(text);
+    EXPECT_EQ(result.delivered, std::u32string(readBlockSize, U'a'));
+    EXPECT_EQ(result.failure, "Cannot decode byte '\\x80': UTF-8 block decoder: Invalid UTF-8 stream");
+    // A failed text stays failed.
+    EXPECT_EQ(fatalMessage([&] { (void)text.next(); }), result.failure);
+}
+
+TEST_F(FileIOTest, SequencesCutByABlockBoundaryContinueInTheNextBlock) {
+    const std::string pad(readBlockSize - 1, 'a');
+    const std::string padShort(readBlockSize - 2, 'a');
+    const std::u32string text(readBlockSize - 1, U'a');
+    const std::u32string textShort(readBlockSize - 2, U'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string delivered;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"three bytes across", pad + "\xE2\x82\xAC" + "b", text + U"\u20ACb", ""},
+        {"four bytes across", padShort + "\xF0\x9F\x98\x80", textShort + U"\U0001F600", ""},
+        {"exactly one block", std::string(readBlockSize, 'z'), std::u32string(readBlockSize, U'z'), ""},
+        // The open sequence belongs to the second block, which fails whole.
+        {"bad continuation across", pad + "\xE2\x28" + "b", text,
+         "Cannot decode byte '\\x28': UTF-8 block decoder: Invalid UTF-8 stream"},
+        {"cut off after a full block", pad + "\xE2", text,
+         "Cannot decode byte '\\xe2': UTF-8 end-of-stream check: Invalid UTF-8 stream"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("in.txt");
+        putFile(file, c.bytes);
+        LazyText reader = readUtf8File(file);
+        const Drained result = drain(reader);
+        EXPECT_EQ(result.delivered, c.delivered);
+        EXPECT_EQ(result.failure, c.failure);
+    }
+}
+
+TEST_F(FileIOTest, ReaderOpensAtOnceButReadsOnlyWhenAsked) {
+    const std::string file = path("in.txt");
+    putFile(file, "before");
+    LazyText text = readUtf8File(file);
+    putFile(file, "after"); // same file, rewritten behind the reader's back
+    EXPECT_EQ(readRest(text), U"after");
+    EXPECT_EQ(text.next(), std::nullopt);
+}
+
+TEST_F(FileIOTest, ReaderOpenFailuresNameThePath) {
+    fs::create_directory(dir_ / "adir");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing file", path("nope.txt"), path("nope.txt") + ": openFile: does not exist (No such file or directory)"},
+        {"directory", path("adir"), path("adir") + ": openFile: inappropriate type (Is a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fatalMessage([&] { (void)readUtf8File(c.file); }), c.message);
+    }
+}
+
+TEST_F(FileIOTest, UnreadableFileFailsAtOpen) {
+    const std::string file = path("secret.txt");
+    putFile(file, "x");
+    fs::permissions(file, fs::perms::none);
+    std::string message;
+    {
+        Unprivileged unprivileged;
+        if (!unprivileged.usable()) {
+            GTEST_SKIP() << "cannot give up root's privileges";
+        }
+        message = fatalMessage([&] { (void)readUtf8File(file); });
+    }
+    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+}
+
+TEST_F(FileIOTest, WrittenTextReadsBack) {
+    const std::string file = path("round.txt");
+    std::u32string text;
+    for (char32_t c = 1; c < 0x11000; c += 7) {
+        if (c < 0xD800 || c > 0xDFFF) {
+            text.push_back(c);
+        }
+    }
+    writeUtf8File(file, [&](TextSink& sink) { putText(sink, text); });
+    LazyText reader = readUtf8File(file);
+    EXPECT_EQ(readRest(reader), text);
+}
+
+// ---------------------------------------------------------------------------
+// Unpacking decoded text
+
+// Hands out fixed pieces, counting requests, and fails where told to.
+class ListedPieces final : public PieceSource {
+public:
+    ListedPieces(std::vector<std::u16string> pieces, int& requests, std::size_t failAt = SIZE_MAX)
+        : pieces_(std::move(pieces)), requests_(requests), failAt_(failAt) {}
+    std::optional<std::u16string> next() override {
+        const std::size_t i = static_cast<std::size_t>(requests_++);
+        if (i == failAt_) {
+            throw FatalError("piece failed");
+        }
+        if (i >= pieces_.size()) {
+            return std::nullopt;
+        }
+        return pieces_[i];
+    }
+
+private:
+    std::vector<std::u16string> pieces_;
+    int& requests_;
+    std::size_t failAt_;
+};
+
+TEST(UnpackLazyText, JoinsSurrogatePairsAndStartsAtTheGivenUnit) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> pieces;
+        std::size_t start;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"no pieces", {}, 0, U""},
+        {"pairs become one character", {u"a\U0001F600b", u"\u00E9"}, 0, U"a\U0001F600b\u00E9"},
+        {"empty and used-up pieces are skipped", {u"", u"ab", u"", u"c"}, 0, U"abc"},
+        {"start inside the first piece", {u"abc", u"d"}, 2, U"cd"},
+        {"start past the first piece", {u"abc", u"de"}, 7, U"de"},
+        {"start on a low surrogate yields it", {u"\U0001F600x"}, 1, U"\xDE00x"},
+        {"pair split between pieces", {u"a\xD83D", u"\xDE00"}, 0, U"a\U0001F600"},
+        {"lone high surrogate at the end", {u"a\xD83D"}, 0, U"a\xD83D"},
+        {"high surrogate before a plain unit", {u"\xD83Dz"}, 0, U"\xD83Dz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int requests = 0;
+        LazyText text = unpackLazyText(std::make_unique<ListedPieces>(c.pieces, requests), c.start);
+        EXPECT_EQ(readRest(text), c.expected);
+    }
+}
+
+TEST(UnpackLazyText, AsksForAPieceOnlyWhenItsFirstCharacterIsNeeded) {
+    int requests = 0;
+    LazyText text = unpackLazyText(std::make_unique<ListedPieces>(std::vector<std::u16string>{u"ab", u"c"}, requests, 1), 0);
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(text.next(), U'a');
+    EXPECT_EQ(text.next(), U'b');
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(fatalMessage([&] { (void)text.next(); }), "piece failed");
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Utf8WithLength, CountsBytesNotCharacters) {
+    struct Case {
+        std::u32string text;
+        int64_t count;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {U"", 0, ""},
+        {U"\u00E9", 2, "\xC3\xA9"},
+        {U"a\U0001F600", 5, "a\xF0\x9F\x98\x80"},
+        {std::u32string(1, char32_t{0xDFFF}), 3, "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(utf8WithLength(c.text), std::make_pair(c.count, c.bytes));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Directory listing
+
+TEST(SearchResultPath, JoinsTheNameToThePatternsDirectoryPart) {
+    struct Case {
+        const char* pattern;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"maps/*.vmf", "maps\\a.vmf"},
+        {"maps//*.vmf", "maps\\a.vmf"},
+        {"*.vmf", ".\\a.vmf"},
+        {"D:/*.vmf", "D:/a.vmf"},
+        {"D:*.vmf", "D:a.vmf"},
+        {"D:\\maps\\\\*.vmf", "D:\\maps\\a.vmf"},
+        {"maps\\sub/*", "maps\\sub\\a.vmf"},
+        {"/*.vmf", "/a.vmf"},
+        {"//server/*.vmf", "//server/a.vmf"},
+        {"//server/share/*.vmf", "//server/share\\a.vmf"},
+        {"/tmp/x/*", "/tmp/x\\a.vmf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(searchResultPath(c.pattern, "a.vmf"), c.path);
+    }
+}
+
+TEST_F(FileIOTest, ListsTheEntriesThePatternMatches) {
+    fs::create_directory(dir_ / "maps");
+    for (const char* name : {"a.vmf", "ab.vmf", "b.txt", "a[1].vmf", "C.VMF"}) {
+        putFile((dir_ / "maps" / name).string(), "");
+    }
+    const std::string base = path("maps");
+    struct Case {
+        const char* pattern;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"*", {".", "..", "a.vmf", "ab.vmf", "b.txt", "a[1].vmf", "C.VMF"}},
+        {"*.vmf", {"a.vmf", "ab.vmf", "a[1].vmf"}},
+        {"*.VMF", {"C.VMF"}},
+        {"a?.vmf", {"ab.vmf"}},
+        {"a[1].vmf", {"a[1].vmf"}},
+        {"*a*b*", {"ab.vmf"}},
+        {"?", {"."}},
+        {"??", {".."}},
+        {"b.txt", {"b.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::vector<std::string> listed = directoryEntries(base + "/" + c.pattern);
+        std::set<std::string> expected;
+        for (const std::string& name : c.names) {
+            expected.insert(base + "\\" + name);
+        }
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
+        EXPECT_EQ(listed.size(), expected.size());
+    }
+}
+
+TEST_F(FileIOTest, ListingThatFindsNothingFails) {
+    fs::create_directory(dir_ / "maps");
+    putFile((dir_ / "maps" / "a.vmf").string(), "");
+    for (const std::string& pattern : {path("maps/*.bsp"), path("nowhere/*"), path("maps/")}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(fatalMessage([&] { (void)directoryEntries(pattern); }),
+                  pattern + ": findFirstFile: does not exist (No such file or directory)");
+    }
+}
+
+} // namespace
+} // namespace tarnwick::common
