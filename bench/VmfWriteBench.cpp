@@ -1,5 +1,6 @@
-// Writes a generated map of about a million sides to a file and compares the
-// speed with plainly copying a file of the same size.
+// Writes a generated map of about a million sides through the map writer and
+// the text-file writer, as a run does, and compares the speed with plainly
+// copying a file of the same size.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "Common/FatalError.hpp"
+#include "Common/FileIO.hpp"
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 
@@ -22,38 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int solidsPerRow = 400;
 constexpr int solidCount = 166667; // six sides each
-
-class FileSink final : public TextSink {
-public:
-    explicit FileSink(const std::filesystem::path& path) : file_(std::fopen(path.c_str(), "wb")) {
-        if (file_ == nullptr) {
-            throw FatalError("Couldn't open " + path.string());
-        }
-        std::setvbuf(file_, nullptr, _IOFBF, size_t{1} << 20);
-    }
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
-    ~FileSink() override {
-        if (file_ != nullptr) {
-            std::fclose(file_);
-        }
-    }
-    void put(std::string_view utf8) override {
-        if (std::fwrite(utf8.data(), 1, utf8.size(), file_) != utf8.size()) {
-            throw FatalError("Write failed");
-        }
-    }
-    void close() {
-        const int result = std::fclose(file_);
-        file_ = nullptr;
-        if (result != 0) {
-            throw FatalError("Close failed");
-        }
-    }
-
-private:
-    std::FILE* file_;
-};
 
 // Grid of boxes built from the six start planes, with mixed materials,
 // fractional texture shifts and negative coordinates, plus logic entities.
@@ -147,9 +117,7 @@ int main() {
         double copySeconds = 1e30;
         for (int run = 0; run < 2; ++run) {
             const auto start = Clock::now();
-            FileSink sink(mapPath);
-            showsWorld(world, sink);
-            sink.close();
+            common::writeUtf8File(mapPath.string(), [&world](TextSink& sink) { showsWorld(world, sink); });
             writeSeconds = std::min(writeSeconds, secondsSince(start));
             copySeconds = std::min(copySeconds, copyFile(mapPath, copyPath));
         }
