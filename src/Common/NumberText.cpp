@@ -200,7 +200,7 @@ void appendFloatText(std::string& out, float x) {
 
 } // namespace
 
-FloatDigits floatDigits(float x) {
+FloatDigits detail::floatDigitsReference(float x) {
     if (!(x > 0.0f) || std::isinf(x)) {
         throw FatalError("floatDigits: the number must be positive and finite");
     }
@@ -299,6 +299,81 @@ FloatDigits floatDigits(float x) {
         out.digits.push_back(static_cast<char>('0' + digit));
         return out;
     }
+}
+
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::array<Wide, 46> kWidePow5 = [] {
+    std::array<Wide, 46> out{};
+    Wide p = 1;
+    for (Wide& v : out) {
+        v = p;
+        p *= 5;
+    }
+    return out;
+}();
+
+// The reference's digit loop, for an unsigned type that holds 11 s.
+template <typename U>
+FloatDigits generateDigits(U r, U s, U mPlus, U mMinus, int32_t k) {
+    FloatDigits out;
+    out.exponent = k;
+    for (;;) {
+        r *= 10;
+        const U digit = r / s;
+        r -= digit * s;
+        mPlus *= 10;
+        mMinus *= 10;
+        const bool tooLow = r < mMinus;
+        const bool tooHigh = r + mPlus > s;
+        const bool up = tooHigh && (!tooLow || 2 * r >= s); // an exact half rounds up
+        out.digits.push_back(static_cast<char>('0' + digit + (up ? 1 : 0)));
+        if (tooLow || tooHigh) {
+            return out;
+        }
+    }
+}
+
+// The reference's steps in 128-bit integers. Counting in units of 2^(e-2)
+// (x = 4f, half gaps 2 above and 2 or 1 below) and cancelling the powers of
+// two that r, s and m share keeps every quantity, 11 s included, below 2^119
+// for every float: s stays below 2^115 after the estimate's correction.
+FloatDigits wideDigits(uint32_t f, int e, int lx, bool unequalGaps) {
+    int32_t k = lx * 8651 / 28738 + (lx >= 0 ? 1 : 0);
+    // r / s = x / 10^k = 4f * 2^twos * 5^-k, each power on the side where it is whole.
+    const int twos = e - 2 - k;
+    const Wide unit = (k < 0 ? kWidePow5[static_cast<std::size_t>(-k)] : Wide{1}) << (twos > 0 ? twos : 0);
+    const Wide r = Wide{f} * 4 * unit;
+    const Wide mPlus = 2 * unit;
+    const Wide mMinus = unequalGaps ? unit : 2 * unit;
+    Wide s = (k > 0 ? kWidePow5[static_cast<std::size_t>(k)] : Wide{1}) << (twos < 0 ? -twos : 0);
+    while (r + mPlus > s) {
+        s *= 10;
+        ++k;
+    }
+    // Values of everyday size fit in 64 bits, where the steps are much cheaper.
+    if (s < (Wide{1} << 60)) {
+        return generateDigits<uint64_t>(static_cast<uint64_t>(r), static_cast<uint64_t>(s),
+                                        static_cast<uint64_t>(mPlus), static_cast<uint64_t>(mMinus), k);
+    }
+    return generateDigits(r, s, mPlus, mMinus, k);
+}
+
+} // namespace
+
+FloatDigits floatDigits(float x) {
+    if (!(x > 0.0f) || std::isinf(x)) {
+        throw FatalError("floatDigits: the number must be positive and finite");
+    }
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    const uint32_t biased = bits >> 23;
+    const uint32_t fraction = bits & 0x7FFFFFu;
+    const uint32_t f = biased == 0 ? fraction : (1u << 23) + fraction;
+    const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+    const int lx = biased == 0 ? static_cast<int>(std::bit_width(fraction)) - 150 : static_cast<int>(biased) - 127;
+    return wideDigits(f, e, lx, f == (1u << 23) && biased > 1);
 }
 
 std::string floatText(float x) {
