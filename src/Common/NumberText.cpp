@@ -303,6 +303,16 @@ FloatDigits detail::floatDigitsReference(float x) {
 
 namespace {
 
+constexpr std::array<uint64_t, 20> kPow10 = [] {
+    std::array<uint64_t, 20> out{};
+    uint64_t p = 1;
+    for (uint64_t& v : out) {
+        v = p;
+        p *= 10;
+    }
+    return out;
+}();
+
 __extension__ using Wide = unsigned __int128;
 
 constexpr std::array<Wide, 46> kWidePow5 = [] {
@@ -314,6 +324,65 @@ constexpr std::array<Wide, 46> kWidePow5 = [] {
     }
     return out;
 }();
+
+void setDigits(FloatDigits& out, uint64_t value, int32_t lastDigitExponent) {
+    char buffer[20];
+    int length = 0;
+    for (; value != 0; value /= 10) {
+        buffer[19 - length++] = static_cast<char>('0' + value % 10);
+    }
+    out.digits.assign(buffer + 20 - length, buffer + 20);
+    out.exponent = lastDigitExponent + length;
+}
+
+// Takes the case where x = f * 2^e is exactly D * 10^t, D not a multiple of
+// ten, with last digit c. The generator stops at the first decimal place
+// where the multiple of that place just below or just above x lies strictly
+// inside (x - m-, x + m+). Before D's last place those multiples lie at least
+// c * 10^t below x and (10 - c) * 10^t above it, as does the power of ten
+// that fixes k; so if m- <= c * 10^t and m+ <= (10 - c) * 10^t, the digits
+// run on to D's last place, where x itself is inside and, being exact, is the
+// nearer candidate. m+ = 2^(e-1); m- is the same, or half of it at a power
+// of two.
+bool exactDigits(uint32_t f, int e, bool unequalGaps, FloatDigits& out) {
+    const int zeros = std::countr_zero(f);
+    const uint32_t odd = f >> zeros;
+    const int scale = e + zeros; // x = odd * 2^scale
+    if (scale >= 0) {
+        if (scale + std::bit_width(odd) > 64) {
+            return false; // then e > 40, and m+ > 9 * 10^10 >= (10 - c) * 10^t
+        }
+        uint64_t d = uint64_t{odd} << scale;
+        int t = 0; // at most 10, as 5^t divides odd
+        for (; d % 10 == 0; d /= 10) {
+            ++t;
+        }
+        if (e > 1) { // else both half gaps are at most 1/2
+            const uint64_t place = kPow10[static_cast<std::size_t>(t)];
+            const uint64_t c = d % 10;
+            const uint64_t halfAbove = uint64_t{1} << (e - 1);
+            const uint64_t halfBelow = unequalGaps ? halfAbove / 2 : halfAbove;
+            if (c * place < halfBelow || (10 - c) * place < halfAbove) {
+                return false;
+            }
+        }
+        setDigits(out, d, t);
+        return true;
+    }
+    // x = odd * 5^j / 10^j with j fraction bits: D = odd * 5^j ends in 5, so
+    // m- <= m+ <= 5 * 10^-j is all it takes. With e = -j - zeros that is
+    // 5^(j-1) <= 2^(zeros+1), and 2^(zeros+1) <= 2^24 < 5^11.
+    const int j = -scale;
+    if (j > 11) {
+        return false;
+    }
+    const uint64_t pow5j = static_cast<uint64_t>(kWidePow5[static_cast<std::size_t>(j)]);
+    if (pow5j / 5 > (uint64_t{1} << (zeros + 1))) {
+        return false;
+    }
+    setDigits(out, odd * pow5j, -j);
+    return true;
+}
 
 // The reference's digit loop, for an unsigned type that holds 11 s.
 template <typename U>
@@ -372,8 +441,13 @@ FloatDigits floatDigits(float x) {
     const uint32_t fraction = bits & 0x7FFFFFu;
     const uint32_t f = biased == 0 ? fraction : (1u << 23) + fraction;
     const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+    const bool unequalGaps = f == (1u << 23) && biased > 1;
+    FloatDigits out;
+    if (exactDigits(f, e, unequalGaps, out)) {
+        return out;
+    }
     const int lx = biased == 0 ? static_cast<int>(std::bit_width(fraction)) - 150 : static_cast<int>(biased) - 127;
-    return wideDigits(f, e, lx, f == (1u << 23) && biased > 1);
+    return wideDigits(f, e, lx, unequalGaps);
 }
 
 std::string floatText(float x) {
