@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Common/FatalError.hpp"
 
@@ -197,6 +198,102 @@ TEST(NumberText, EveryFiniteTextReadsBackAsTheSameFloat) {
         ++checked;
     }
     EXPECT_GT(checked, 250000);
+}
+
+// Bit patterns of positive finite floats, the first few that floatDigits gets
+// differently from the reference, with both answers.
+std::string referenceMismatches(const std::vector<uint32_t>& patterns) {
+    std::string report;
+    int mismatches = 0;
+    for (const uint32_t bits : patterns) {
+        const float x = fromBits(bits);
+        const FloatDigits fast = floatDigits(x);
+        const FloatDigits reference = detail::floatDigitsReference(x);
+        if ((fast.digits != reference.digits || fast.exponent != reference.exponent) && ++mismatches <= 10) {
+            report += hex(bits) + ": " + fast.digits + "e" + std::to_string(fast.exponent) + " instead of " +
+                      reference.digits + "e" + std::to_string(reference.exponent) + "\n";
+        }
+    }
+    return report;
+}
+
+// The float's pattern and its neighbours up to `reach` steps either side,
+// kept to positive finite values.
+void addAround(std::vector<uint32_t>& patterns, float x, uint32_t reach) {
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    for (uint32_t b = bits > reach ? bits - reach : 1; b <= bits + reach && b < 0x7F800000u; ++b) {
+        patterns.push_back(b);
+    }
+}
+
+TEST(NumberText, DigitsMatchTheReferenceOnRandomFloats) {
+    std::mt19937 random(7036u);
+    std::vector<uint32_t> patterns;
+    while (patterns.size() < 600000) {
+        uint32_t bits = random() & 0x7FFFFFFFu;
+        switch (patterns.size() % 3) {
+        case 0:
+            break; // any magnitude
+        case 1:
+            bits = (bits & 0x7FFFFFu) | ((114u + random() % 33u) << 23); // 1e-4 to 1e6, as in maps
+            break;
+        default:
+            bits &= 0x7FFFFFu; // subnormal
+        }
+        if (bits != 0 && bits < 0x7F800000u) {
+            patterns.push_back(bits);
+        }
+    }
+    EXPECT_EQ(referenceMismatches(patterns), "");
+}
+
+TEST(NumberText, DigitsMatchTheReferenceOnIntegersAndDyadicFractions) {
+    std::vector<uint32_t> patterns;
+    for (uint32_t n = 1; n <= (1u << 24); n += 97) {
+        patterns.push_back(std::bit_cast<uint32_t>(static_cast<float>(n)));
+    }
+    // k / 2^j for every odd k of up to 24 bits at each end of its width, and a
+    // full small grid: the exact-decimal shortcut depends on k's width and j.
+    std::mt19937 random(2024u);
+    for (int j = 0; j <= 40; ++j) {
+        for (int width = 1; width <= 24; ++width) {
+            const uint32_t least = (1u << (width - 1)) | 1u;
+            const uint32_t most = (1u << width) - 1;
+            for (uint32_t k : {least, most, least | (static_cast<uint32_t>(random()) & (most - least))}) {
+                patterns.push_back(std::bit_cast<uint32_t>(std::ldexp(static_cast<float>(k), -j)));
+            }
+        }
+        for (uint32_t k = 1; k <= 1024 && j <= 12; ++k) {
+            patterns.push_back(std::bit_cast<uint32_t>(std::ldexp(static_cast<float>(k), -j)));
+        }
+    }
+    EXPECT_EQ(referenceMismatches(patterns), "");
+}
+
+TEST(NumberText, DigitsMatchTheReferenceAroundPowersAndBoundaries) {
+    std::vector<uint32_t> patterns;
+    for (int p = -149; p <= 127; ++p) {
+        addAround(patterns, std::ldexp(1.0f, p), 3);
+    }
+    // Powers of ten and their small multiples: where the trailing decimal
+    // zeros of an integer stop covering the gap between floats, and where
+    // the decimal exponent changes.
+    for (int t = -45; t <= 38; ++t) {
+        for (int m = 1; m <= 20; ++m) {
+            const double value = m * std::pow(10.0, t);
+            if (value < std::numeric_limits<float>::max()) {
+                addAround(patterns, static_cast<float>(value), 3);
+            }
+        }
+    }
+    addAround(patterns, 0.1f, 2000);
+    addAround(patterns, 1.0e7f, 2000);
+    addAround(patterns, 16777216.0f, 2000); // 2^24: the last float with a unit gap
+    addAround(patterns, std::ldexp(1.0f, 63), 100); // integers near 64 bits and beyond
+    addAround(patterns, std::ldexp(1.0f, 64), 100);
+    addAround(patterns, std::numeric_limits<float>::max(), 100);
+    addAround(patterns, std::numeric_limits<float>::min(), 100);
+    EXPECT_EQ(referenceMismatches(patterns), "");
 }
 
 } // namespace
