@@ -7,18 +7,10 @@
 
 #include "Common/FatalError.hpp"
 #include "Support/AllocationProbe.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::common {
 namespace {
-
-std::string fatalMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
 
 TEST(BinaryCodec, ByteWidthClassPicksTheNarrowestCodec) {
     struct Case {
@@ -242,7 +234,7 @@ TEST(BinaryCodec, MalformedUtf8FailsOnlyWhenItsCharactersAreTaken) {
         const auto read = readUtf8Text(in, static_cast<int32_t>(c.input.size()));
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(in.remaining(), 0u);
-        EXPECT_EQ(fatalMessage([&] { (void)read.value().characters(); }), c.message);
+        EXPECT_EQ(fatalText([&] { (void)read.value().characters(); }), c.message);
     }
 }
 
@@ -250,12 +242,12 @@ TEST(BinaryCodec, ReadingTheWrongSideOfAResultFails) {
     const Bytes none;
     ByteReader empty(none);
     const auto failed = readWord8(empty);
-    EXPECT_EQ(fatalMessage([&] { (void)failed.value(); }),
+    EXPECT_EQ(fatalText([&] { (void)failed.value(); }),
               "Decoded: no value, the read failed with \"not enough bytes\"");
     const Bytes one{7};
     ByteReader in(one);
     const auto read = readWord8(in);
-    EXPECT_EQ(fatalMessage([&] { (void)read.failure(); }), "Decoded: no failure, the read succeeded");
+    EXPECT_EQ(fatalText([&] { (void)read.failure(); }), "Decoded: no failure, the read succeeded");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/TextSink.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::common {
 namespace {
@@ -64,15 +65,6 @@ protected:
 
     fs::path dir_;
 };
-
-std::string fatalMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FatalError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
 
 // Takes the characters one at a time until the text ends or fails, keeping
 // what was delivered before a failure.
@@ -186,7 +178,7 @@ TEST_F(FileIOTest, FailingContentLeavesTheTargetAsItWasAndNoStrayFile) {
         if (c.targetExists) {
             putFile(file, "the good old map");
         }
-        const std::string message = fatalMessage([&] {
+        const std::string message = fatalText([&] {
             writeUtf8File(file, [&](TextSink& sink) {
                 for (std::size_t i = 0; i < c.charactersBeforeFailure; ++i) {
                     sink.put("a");
@@ -220,7 +212,7 @@ TEST_F(FileIOTest, OpenFailuresNameThePathAndProduceNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool produced = false;
-        EXPECT_EQ(fatalMessage([&] { writeUtf8File(c.target, [&](TextSink&) { produced = true; }); }), c.message);
+        EXPECT_EQ(fatalText([&] { writeUtf8File(c.target, [&](TextSink&) { produced = true; }); }), c.message);
         EXPECT_FALSE(produced);
     }
     EXPECT_EQ(namesInDir(), std::set<std::string>{"adir"});
@@ -239,7 +231,7 @@ TEST_F(FileIOTest, UnwritableDirectoryFailsAtOpen) {
         if (!unprivileged.usable()) {
             GTEST_SKIP() << "cannot give up root's privileges";
         }
-        message = fatalMessage([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+        message = fatalText([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
     }
     EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
     EXPECT_FALSE(produced);
@@ -257,7 +249,7 @@ TEST_F(FileIOTest, ReadOnlyTargetIsNotReplaced) {
         if (!unprivileged.usable()) {
             GTEST_SKIP() << "cannot give up root's privileges";
         }
-        message = fatalMessage([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+        message = fatalText([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
     }
     EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
     EXPECT_EQ(fileBytes(file), "keep me");
@@ -274,7 +266,7 @@ TEST_F(FileIOTest, WriteErrorFailsAndKeepsTheTarget) {
     rlimit limited = old;
     limited.rlim_cur = 100000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::string message = fatalMessage([&] {
+    const std::string message = fatalText([&] {
         writeUtf8File(file, [](TextSink& sink) {
             for (int i = 0; i < 1000; ++i) {
                 sink.put(std::string(1000, 'x'));
@@ -313,14 +305,14 @@ TEST_F(FileIOTest, WriterExcludesEveryOtherOpenOfTheSameFile) {
     std::string nestedRead;
     std::string otherFile;
     writeUtf8File(file, [&](TextSink& sink) {
-        nestedWrite = fatalMessage([&] { writeUtf8File(file, [](TextSink&) {}); });
-        nestedRead = fatalMessage([&] { (void)readUtf8File(file); });
-        otherFile = fatalMessage([&] { writeUtf8File(path("other.vmf"), [](TextSink& s) { s.put("o"); }); });
+        nestedWrite = fatalText([&] { writeUtf8File(file, [](TextSink&) {}); });
+        nestedRead = fatalText([&] { (void)readUtf8File(file); });
+        otherFile = fatalText([&] { writeUtf8File(path("other.vmf"), [](TextSink& s) { s.put("o"); }); });
         sink.put("new");
     });
     EXPECT_EQ(nestedWrite, busy);
     EXPECT_EQ(nestedRead, busy);
-    EXPECT_EQ(otherFile, "(no failure)");
+    EXPECT_EQ(otherFile, "(no error)");
     EXPECT_EQ(fileBytes(file), "new");
 }
 
@@ -333,7 +325,7 @@ TEST_F(FileIOTest, LockFollowsTheFileNotTheSpellingOfItsPath) {
     for (const std::string& other : spellings) {
         SCOPED_TRACE(other);
         std::string message;
-        writeUtf8File(file, [&](TextSink&) { message = fatalMessage([&] { (void)readUtf8File(other); }); });
+        writeUtf8File(file, [&](TextSink&) { message = fatalText([&] { (void)readUtf8File(other); }); });
         EXPECT_EQ(message, other + ": openFile: resource busy (file is locked)");
     }
 }
@@ -347,11 +339,11 @@ TEST_F(FileIOTest, ReaderHoldsOffWritersUntilItsEndIsReadOrItIsDropped) {
         LazyText first = readUtf8File(file);
         LazyText second = readUtf8File(file); // readers share the file
         EXPECT_EQ(first.next(), U'a');
-        EXPECT_EQ(fatalMessage(write), busy);
+        EXPECT_EQ(fatalText(write), busy);
         EXPECT_EQ(readRest(first), U"bc");
-        EXPECT_EQ(fatalMessage(write), busy); // second is still open
+        EXPECT_EQ(fatalText(write), busy); // second is still open
     }
-    EXPECT_EQ(fatalMessage(write), "(no failure)");
+    EXPECT_EQ(fatalText(write), "(no error)");
 
     LazyText reader = readUtf8File(file);
     EXPECT_EQ(readRest(reader), U"new");
@@ -362,7 +354,7 @@ TEST_F(FileIOTest, ReaderHoldsOffWritersUntilItsEndIsReadOrItIsDropped) {
 TEST_F(FileIOTest, FailedWriteAndFailedReadReleaseTheirLocks) {
     const std::string file = path("map.vmf");
     putFile(file, "A\xFF");
-    EXPECT_EQ(fatalMessage([&] { writeUtf8File(file, [](TextSink&) { throw FatalError("stop"); }); }), "stop");
+    EXPECT_EQ(fatalText([&] { writeUtf8File(file, [](TextSink&) { throw FatalError("stop"); }); }), "stop");
     LazyText reader = readUtf8File(file);
     EXPECT_EQ(drain(reader).failure, "Cannot decode byte '\\xff': UTF-8 block decoder: Invalid UTF-8 stream");
     writeUtf8File(file, [](TextSink& sink) { sink.put("fine"); });
@@ -421,7 +413,7 @@ TEST_F(FileIOTest, FaultInALaterBlockComesAfterEveryCharacterOfTheEarlierOnes) {
     EXPECT_EQ(result.delivered, std::u32string(readBlockSize, U'a'));
     EXPECT_EQ(result.failure, "Cannot decode byte '\\x80': UTF-8 block decoder: Invalid UTF-8 stream");
     // A failed text stays failed.
-    EXPECT_EQ(fatalMessage([&] { (void)text.next(); }), result.failure);
+    EXPECT_EQ(fatalText([&] { (void)text.next(); }), result.failure);
 }
 
 TEST_F(FileIOTest, SequencesCutByABlockBoundaryContinueInTheNextBlock) {
@@ -478,7 +470,7 @@ TEST_F(FileIOTest, ReaderOpenFailuresNameThePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fatalMessage([&] { (void)readUtf8File(c.file); }), c.message);
+        EXPECT_EQ(fatalText([&] { (void)readUtf8File(c.file); }), c.message);
     }
 }
 
@@ -492,7 +484,7 @@ TEST_F(FileIOTest, UnreadableFileFailsAtOpen) {
         if (!unprivileged.usable()) {
             GTEST_SKIP() << "cannot give up root's privileges";
         }
-        message = fatalMessage([&] { (void)readUtf8File(file); });
+        message = fatalText([&] { (void)readUtf8File(file); });
     }
     EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
 }
@@ -568,7 +560,7 @@ TEST(UnpackLazyText, AsksForAPieceOnlyWhenItsFirstCharacterIsNeeded) {
     EXPECT_EQ(text.next(), U'a');
     EXPECT_EQ(text.next(), U'b');
     EXPECT_EQ(requests, 1);
-    EXPECT_EQ(fatalMessage([&] { (void)text.next(); }), "piece failed");
+    EXPECT_EQ(fatalText([&] { (void)text.next(); }), "piece failed");
 }
 
 // ---------------------------------------------------------------------------
@@ -656,7 +648,7 @@ TEST_F(FileIOTest, ListingThatFindsNothingFails) {
     putFile((dir_ / "maps" / "a.vmf").string(), "");
     for (const std::string& pattern : {path("maps/*.bsp"), path("nowhere/*"), path("maps/")}) {
         SCOPED_TRACE(pattern);
-        EXPECT_EQ(fatalMessage([&] { (void)directoryEntries(pattern); }),
+        EXPECT_EQ(fatalText([&] { (void)directoryEntries(pattern); }),
                   pattern + ": findFirstFile: does not exist (No such file or directory)");
     }
 }

@@ -12,15 +12,6 @@ namespace {
 
 using namespace testlang;
 
-TToken simple(Tok type, const char32_t* image, int32_t line, int32_t column, int32_t index) {
-    return makeSimpleToken(type, Text(image), line, column, index);
-}
-
-TToken full(std::vector<TToken> prefix, Tok type, const char32_t* image, int32_t line, int32_t column,
-            int32_t index) {
-    return makeToken(std::move(prefix), type, Text(image), line, column, index);
-}
-
 // ---------------------------------------------------------------------------
 // Tokenizer
 

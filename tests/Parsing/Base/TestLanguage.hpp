@@ -71,6 +71,16 @@ inline std::vector<TokenMatcher<Tok>> matchers() {
     return {matchSpace, matchComment, matchSymbol};
 }
 
+// Tokens as the tests write them: a skipped token, and a delivered one.
+inline TToken simple(Tok type, const char32_t* image, int32_t line, int32_t column, int32_t index) {
+    return makeSimpleToken(type, Text(image), line, column, index);
+}
+
+inline TToken full(std::vector<TToken> prefix, Tok type, const char32_t* image, int32_t line, int32_t column,
+                   int32_t index) {
+    return makeToken(std::move(prefix), type, Text(image), line, column, index);
+}
+
 inline bool isIgnorable(const TToken& token) {
     return token.tokType == Tok::TSpace || token.tokType == Tok::TComment;
 }
