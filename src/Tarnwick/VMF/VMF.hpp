@@ -5,11 +5,13 @@
 // turns side points and texture directions into map axes.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Common/FatalError.hpp"
 #include "LinAlg/Shapes.hpp"
 
 namespace tarnwick::vmf {
@@ -45,6 +47,10 @@ struct Editor {
 struct Brush {
     std::vector<Plane> planes;
     std::optional<Editor> editor = std::nullopt;
+    // A model fault that spoils this solid, held until the writer reaches the
+    // solid: a model's faults surface only in the parts a level writes, and
+    // the first one written is the one reported.
+    std::shared_ptr<const FatalError> fault = nullptr;
 };
 
 struct EPInt {

@@ -126,6 +126,9 @@ void writeEditor(VmfText& out, const Editor& editor) {
 }
 
 void writeSolid(VmfText& out, const Brush& brush) {
+    if (brush.fault) {
+        throw *brush.fault;
+    }
     out.literal("\r\nsolid{");
     for (const Plane& plane : brush.planes) {
         writeSide(out, plane);

@@ -7,7 +7,8 @@
 // Two things would give a map that no reader can load, and both are refused
 // with a fatal error before they reach the sink: a text holding a double
 // quote, a carriage return or a line feed, and a number that is NaN or
-// infinite. The sink may then hold the first part of the map.
+// infinite. A solid that holds a model fault raises it when it is reached.
+// The sink may then hold the first part of the map.
 
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/VMF.hpp"

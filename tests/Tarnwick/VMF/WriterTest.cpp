@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "TestSupport.hpp"
 
 namespace tarnwick::vmf {
 namespace {
@@ -293,6 +295,17 @@ TEST(VmfWriter, RefusesNumbersThatAreNotFinite) {
         {"connection delay", [inf](World& w) { connection(w).delay = inf; },
          "VMF: The number Infinity for the key \"OnTrigger\" can't be written into a map: it isn't finite"},
     });
+}
+
+TEST(VmfWriter, RaisesTheFirstHeldFaultItReaches) {
+    const auto fault = [](const char* text) { return std::make_shared<const FatalError>(text); };
+    World world = spoilable();
+    world.entities[0].brushes.push_back(Brush{{nodrawPlaneB()}, std::nullopt, fault("entity solid")});
+    EXPECT_EQ(fatalText([&] { worldText(world); }), "entity solid");
+    // World solids are written before any entity.
+    world.brushes.push_back(Brush{{}, Editor{0}, fault("world solid")});
+    world.brushes.push_back(Brush{{}, std::nullopt, fault("later world solid")});
+    EXPECT_EQ(fatalText([&] { worldText(world); }), "world solid");
 }
 
 } // namespace
