@@ -39,18 +39,28 @@ const Material& materialAt(const FoldContext& context, int32_t position) {
     return context.materials[static_cast<std::size_t>(position)];
 }
 
-// s + a . origin with one rounding, wrapped into [0, width].
+// s + a . o with one rounding, wrapped into [0, width].
+float addedShift(const Vec3& o, float shift, const Vec3& a, float width) {
+    const long double d = (static_cast<long double>(a[0]) * o[0] + static_cast<long double>(a[1]) * o[1]) +
+                          static_cast<long double>(a[2]) * o[2];
+    const float x = static_cast<float>(static_cast<long double>(shift) + d);
+    return common::modFrac(x, width);
+}
+
 float addedShift(const FoldContext& context, float shift, const AxisSum& sum, float width) {
     if (sum.fault) {
         // A later mShift replaces this shift unread (sideFault checked it).
         return std::numeric_limits<float>::quiet_NaN();
     }
-    const Vec3& a = sum.value;
-    const Vec3& o = context.origin;
-    const long double d = (static_cast<long double>(a[0]) * o[0] + static_cast<long double>(a[1]) * o[1]) +
-                          static_cast<long double>(a[2]) * o[2];
-    const float x = static_cast<float>(static_cast<long double>(shift) + d);
-    return common::modFrac(x, width);
+    return addedShift(context.origin, shift, sum.value, width);
+}
+
+float runShift(const ShiftProgram& program, const Vec3& origin) {
+    float shift = program.start;
+    for (const ShiftProgram::Step& step : program.steps) {
+        shift = addedShift(origin, shift, step.sum, step.width);
+    }
+    return shift;
 }
 
 float wrapWidth(const FoldContext& context, int32_t matIdx, int32_t Material::*integer) {
@@ -136,6 +146,42 @@ vmf::Plane applyDetails(const FoldContext& context, const std::vector<PlaneDetai
         applyDet(context, state, detail);
     }
     return std::move(state.plane);
+}
+
+SideTemplate sideTemplate(const std::vector<Material>& materials, Direction direction,
+                          const std::vector<PlaneDetail>& details) {
+    const Vec3 zero{0.0f, 0.0f, 0.0f};
+    const FoldContext context{zero, materials};
+    SideTemplate side{applyDetails(context, details, startPlane(zero, direction)), std::nullopt, {}, {}};
+    int32_t matIdx = -1;
+    for (const PlaneDetail& detail : details) {
+        if (const auto* p0 = std::get_if<DP0>(&detail)) {
+            side.p0Offset = p0->value;
+        } else if (const auto* mat = std::get_if<DMat>(&detail)) {
+            matIdx = mat->position.value;
+        } else if (const auto* shift = std::get_if<DMShift>(&detail)) {
+            side.uShift = {shift->value[0], {}};
+            side.vShift = {shift->value[1], {}};
+        } else if (const auto* add = std::get_if<DMUAdd>(&detail)) {
+            side.uShift.steps.push_back({add->sum.value, wrapWidth(context, matIdx, &Material::first)});
+        } else if (const auto* add = std::get_if<DMVAdd>(&detail)) {
+            side.vShift.steps.push_back({add->sum.value, wrapWidth(context, matIdx, &Material::second)});
+        }
+    }
+    return side;
+}
+
+vmf::Plane placeSide(const SideTemplate& side, const Vec3& origin) {
+    vmf::Plane plane = side.plane;
+    if (side.p0Offset) {
+        const Vec3& v = *side.p0Offset;
+        plane.p0 = Vec3{origin[0] + v[0], origin[1] + v[1], origin[2] + v[2]};
+    } else {
+        plane.p0 = origin;
+    }
+    plane.visuals.uaxis.shift = runShift(side.uShift, origin);
+    plane.visuals.vaxis.shift = runShift(side.vShift, origin);
+    return plane;
 }
 
 Fault sideFault(const std::vector<PlaneDetail>& details) {

@@ -29,6 +29,13 @@ void applyDet(const FoldContext& context, FoldState& state, const PlaneDetail& d
 // Runs on a side that holds no fault (Plane::fault is null).
 vmf::Plane applyDetails(const FoldContext& context, const std::vector<PlaneDetail>& details, vmf::Plane start);
 
+// The template of a side without a fault.
+SideTemplate sideTemplate(const std::vector<Material>& materials, Direction direction,
+                          const std::vector<PlaneDetail>& details);
+
+// The side at an origin: the same plane as applyDetails gives.
+vmf::Plane placeSide(const SideTemplate& side, const Vec3& origin);
+
 // The first fault the writer would meet in a side with these details: every
 // mat is resolved when the side is produced, then the u shift, then the v
 // shift is needed. A shift is needed from the last mShift on: the axis sums

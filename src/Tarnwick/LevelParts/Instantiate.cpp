@@ -74,7 +74,7 @@ private:
         vmf::Brush solid;
         solid.planes.reserve(brush.bPlanes.size());
         for (const Plane& plane : brush.bPlanes) {
-            solid.planes.push_back(applyDetails(context_, plane.details, startPlane(context_.origin, plane.direction)));
+            solid.planes.push_back(placeSide(plane.placed, context_.origin));
         }
         return solid;
     }

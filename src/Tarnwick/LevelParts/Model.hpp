@@ -16,6 +16,7 @@
 
 #include "Common/FatalError.hpp"
 #include "LinAlg/Shapes.hpp"
+#include "Tarnwick/VMF/VMF.hpp"
 
 namespace tarnwick::levelparts::detail {
 
@@ -88,11 +89,33 @@ struct DMVAdd {
 using PlaneDetail =
     std::variant<DP0, DUV, DMat, DMUV, DMScale, DMShift, DMUVRotH, DMUVRotP, DMUVRotB, DMUAdd, DMVAdd>;
 
+// The part of a side's texture shift that depends on the instance origin:
+// from `start`, each sum is added and wrapped in turn.
+struct ShiftProgram {
+    struct Step {
+        Vec3 sum;
+        float width;
+    };
+    float start = 0.0f;
+    std::vector<Step> steps;
+};
+
+// A side with its details applied once, for any origin: placing it sets p0
+// and runs the two shift programs; everything else is already final.
+struct SideTemplate {
+    vmf::Plane plane;
+    std::optional<Vec3> p0Offset;
+    ShiftProgram uShift;
+    ShiftProgram vShift;
+};
+
 struct Plane {
     Direction direction;
     std::vector<PlaneDetail> details;
-    // The first fault the writer would meet in this side, if any.
+    // The first fault the writer would meet in this side, if any; the
+    // template is made only for a side without one.
     Fault fault;
+    SideTemplate placed;
 };
 
 struct Brush {

@@ -46,7 +46,7 @@ Collection detail::readCollection(const PartsTree& root) {
         if (nodes.size() > 1) {
             entry.fault = makeFault("duplicate sequence \"" + toUtf8(name) + "\"");
         } else {
-            entry.value = std::make_shared<const Sequence>(readSequence(nodes.front()->ruleChildren(), materialIndex));
+            entry.value = std::make_shared<const Sequence>(readSequence(nodes.front()->ruleChildren(), data->materials, materialIndex));
         }
         data->sequences.emplace(name, std::move(entry));
     }

@@ -30,6 +30,7 @@ bool isItem(const PartsTree& node) {
 struct Context {
     const std::u32string& sequenceName;
     const NameTable& parameters;
+    const std::vector<Material>& materials;
     const NameTable& materialIndex;
 
     Held<int32_t> lookup(const NameTable& table, const std::u32string& name, const char* what) const {
@@ -90,12 +91,15 @@ PlaneDetail readDet(const Context& context, const PartsTree& node) {
 
 Plane readPlane(const Context& context, const PartsTree& node) {
     const Nodes c = node.ruleChildren();
-    Plane plane{readDirection(c[0]), {}, nullptr};
+    Plane plane{readDirection(c[0]), {}, nullptr, {}};
     plane.details.reserve(c.size() - 1);
     for (const PartsTree& detail : c.subspan(1)) {
         plane.details.push_back(readDet(context, detail));
     }
     plane.fault = sideFault(plane.details);
+    if (!plane.fault) {
+        plane.placed = sideTemplate(context.materials, plane.direction, plane.details);
+    }
     return plane;
 }
 
@@ -138,7 +142,7 @@ Condition readBoolOrExpr(const Context& context, Nodes c) {
 
 } // namespace
 
-Sequence readSequence(Nodes children, const NameTable& materialIndex) {
+Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex) {
     std::size_t headerEnd = 0;
     while (headerEnd < children.size() && !isToken(children[headerEnd], TokenType::TRPar)) {
         ++headerEnd;
@@ -152,7 +156,7 @@ Sequence readSequence(Nodes children, const NameTable& materialIndex) {
     sequence.parameters = nameTable(names, [](const std::u32string& name) {
         return "duplicate parameter \"" + toUtf8(name) + "\"";
     });
-    const Context context{sequence.name, sequence.parameters, materialIndex};
+    const Context context{sequence.name, sequence.parameters, materials, materialIndex};
 
     // Nested if-blocks are read from a work list, each branch into a list of
     // its own, so nesting depth costs no stack.

@@ -43,6 +43,6 @@ NameTable nameTable(const std::vector<std::u32string>& names, std::string (*dupl
 Collection readCollection(const PartsTree& root);
 
 // A sequence's parameters and contents, from the children of its node.
-Sequence readSequence(Nodes children, const NameTable& materialIndex);
+Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex);
 
 } // namespace tarnwick::levelparts::detail
