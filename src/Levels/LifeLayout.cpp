@@ -62,8 +62,11 @@ bool cellNamesFit(int32_t cellsW, int32_t cellsL, int32_t nameBase) {
     if (cellsW < 1 || cellsL < 1) {
         return true;
     }
+    // nameBase + 12 * cells - 1 <= 2^31 - 1, without forming a product
+    // that could itself overflow.
     const int64_t cells = static_cast<int64_t>(cellsW) * cellsL;
-    return nameBase + slotsPerCell * cells - 1 <= maxInt32;
+    const int64_t namesLeft = maxInt32 - nameBase + 1;
+    return cells <= namesLeft / slotsPerCell;
 }
 
 FatalError lifeLevelTooLarge(int32_t cellsW, int32_t cellsL, float cellSize) {
