@@ -6,6 +6,7 @@
 
 #include "Levels/LifeLayout.hpp"
 #include "Levels/TileLayers.hpp"
+#include "Tarnwick/LevelParts/LevelParts.hpp"
 
 namespace tarnwick::levels {
 
@@ -24,31 +25,6 @@ vmf::Entity playerStart(Vec3 origin) {
                         vmf::EPVec3{"angles", {0.0f, 90.0f, 0.0f}}},
                        {},
                        {}};
-}
-
-void raiseHeldFault(const std::vector<vmf::Brush>& brushes) {
-    for (const vmf::Brush& brush : brushes) {
-        if (brush.fault) {
-            throw *brush.fault;
-        }
-    }
-}
-
-vmf::World assembleLevel(GeneratorState finalState, std::vector<PieceSet> results, vmf::Entity last) {
-    vmf::World world;
-    for (PieceSet& result : results) {
-        for (vmf::Brush& brush : result.worldSolids) {
-            world.brushes.push_back(std::move(brush));
-        }
-        for (vmf::Entity& entity : result.entities) {
-            world.entities.push_back(std::move(entity));
-        }
-    }
-    world.entities.push_back(std::move(last));
-    for (int32_t id = 0; id < finalState.second; ++id) {
-        world.groups.push_back(vmf::Group{id});
-    }
-    return world;
 }
 
 } // namespace
@@ -75,16 +51,16 @@ vmf::World lifeLevel(const TilePieces& tilePieces, const LightPieces& lightPiece
     // solid and then the room's entities, in this order: their held faults
     // are raised here first, as writing the level would.
     for (const PieceSet& result : results) {
-        raiseHeldFault(result.worldSolids);
+        levelparts::raiseHeldFault(result.worldSolids);
     }
     for (const PieceSet& result : results) {
         for (const vmf::Entity& entity : result.entities) {
-            raiseHeldFault(entity.brushes);
+            levelparts::raiseHeldFault(entity.brushes);
         }
     }
     auto [finalState, cells] = cellPieces(cellsW, cellsL, cellSize, wrap, layout.gridOrigin)(roomState);
     results.push_back(std::move(cells));
-    return assembleLevel(finalState, std::move(results), playerStart(layout.playerOrigin));
+    return assembleWorld(finalState, std::move(results), {}, {playerStart(layout.playerOrigin)});
 }
 
 } // namespace tarnwick::levels
