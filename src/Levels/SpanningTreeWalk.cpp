@@ -1,5 +1,6 @@
 #include "Levels/SpanningTreeWalk.hpp"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -30,8 +31,9 @@ int64_t pickIndex(int64_t n, float r) {
     return static_cast<int64_t>((static_cast<uint64_t>(n) * significand) >> shift);
 }
 
-std::vector<FrontierEdge> cellCandidates(const MazeGraph& graph, int64_t c) {
-    std::vector<FrontierEdge> out;
+namespace {
+
+void appendCandidates(const MazeGraph& graph, int64_t c, std::vector<FrontierEdge>& out) {
     const int32_t index = graph.index(c);
     for (const MazeEdge& edge : graph.edges(c)) {
         if (edge.open || graph.visited(edge.target)) {
@@ -39,43 +41,41 @@ std::vector<FrontierEdge> cellCandidates(const MazeGraph& graph, int64_t c) {
         }
         out.push_back(FrontierEdge{index, edge.slot, edge.target});
     }
-    return out;
 }
-
-namespace {
 
 // The frontier as entries under keys that never change: every batch takes
 // the keys just below the previous one, so ascending key order is frontier
-// order. A Fenwick tree over the keys counts the live entries and finds the
-// i-th; each cell chains the keys of the entries that lead into it, so
-// entering a cell drops them all at once.
+// order. A bit per key marks the live entries, a Fenwick tree over words of
+// 64 bits counts them and finds the word that holds the i-th, and each cell
+// chains the keys of the entries that lead into it, so entering a cell drops
+// them all at once.
 template <class Key>
 class Frontier {
 public:
     Frontier(std::size_t capacity, std::size_t cells)
-        : tree_(capacity + 1, 0), entries_(capacity), nextSameTarget_(capacity), firstByTarget_(cells, none),
-          next_(static_cast<Key>(capacity)) {
-        topStep_ = 1;
-        while (topStep_ <= capacity / 2) {
+        : live_(capacity / 64 + 1, 0), tree_(live_.size() + 1, 0), entries_(capacity), nextSameTarget_(capacity),
+          firstByTarget_(cells, none), next_(capacity) {
+        while (topStep_ <= live_.size() / 2) {
             topStep_ *= 2;
         }
     }
 
-    Key size() const { return live_; }
+    std::size_t size() const { return size_; }
 
     // Puts the batch in front of every entry now in the frontier.
     void pushFront(const std::vector<FrontierEdge>& batch) {
-        next_ -= static_cast<Key>(batch.size());
-        Key key = next_;
+        next_ -= batch.size();
+        std::size_t key = next_;
         for (const FrontierEdge& entry : batch) {
             const auto target = static_cast<std::size_t>(entry.target);
             entries_[key] = entry;
             nextSameTarget_[key] = firstByTarget_[target];
-            firstByTarget_[target] = key;
-            add(key, 1);
-            ++live_;
+            firstByTarget_[target] = static_cast<Key>(key);
+            live_[key / 64] |= uint64_t{1} << (key % 64);
+            add(key / 64, 1);
             ++key;
         }
+        size_ += batch.size();
     }
 
     // Every entry that leads into target is still live: entries leave only
@@ -83,41 +83,47 @@ public:
     void dropInto(int32_t target) {
         Key& first = firstByTarget_[static_cast<std::size_t>(target)];
         for (Key key = first; key != none; key = nextSameTarget_[key]) {
-            add(key, static_cast<Key>(-1));
-            --live_;
+            live_[key / 64] &= ~(uint64_t{1} << (key % 64));
+            add(key / 64, ~uint64_t{0});
+            --size_;
         }
         first = none;
     }
 
     // The entry at position i (from 0) of the frontier; i < size().
-    const FrontierEdge& at(Key i) const {
-        std::size_t position = 0; // live entries below it are counted off
-        Key remaining = i + 1;
+    const FrontierEdge& at(std::size_t i) const {
+        std::size_t word = 0; // the words below it are counted off
+        uint64_t remaining = i;
         for (std::size_t step = topStep_; step != 0; step /= 2) {
-            if (position + step < tree_.size() && tree_[position + step] < remaining) {
-                position += step;
-                remaining -= tree_[position];
+            if (word + step < tree_.size() && tree_[word + step] <= remaining) {
+                word += step;
+                remaining -= tree_[word];
             }
         }
-        return entries_[position];
+        uint64_t bits = live_[word];
+        for (; remaining != 0; --remaining) {
+            bits &= bits - 1;
+        }
+        return entries_[64 * word + static_cast<std::size_t>(std::countr_zero(bits))];
     }
 
 private:
     static constexpr Key none = std::numeric_limits<Key>::max();
 
-    void add(Key key, Key delta) {
-        for (std::size_t i = static_cast<std::size_t>(key) + 1; i < tree_.size(); i += i & (~i + 1)) {
+    void add(std::size_t word, uint64_t delta) {
+        for (std::size_t i = word + 1; i < tree_.size(); i += i & (~i + 1)) {
             tree_[i] += delta;
         }
     }
 
-    std::vector<Key> tree_; // 1-based
+    std::vector<uint64_t> live_;
+    std::vector<uint64_t> tree_; // 1-based, over the words of live_
     std::vector<FrontierEdge> entries_;
     std::vector<Key> nextSameTarget_;
     std::vector<Key> firstByTarget_;
-    Key next_;
-    Key live_ = 0;
-    std::size_t topStep_;
+    std::size_t next_;
+    std::size_t size_ = 0;
+    std::size_t topStep_ = 1;
 };
 
 void checkTargets(const MazeGraph& graph, const std::vector<FrontierEdge>& entries) {
@@ -132,23 +138,32 @@ MazeGraph walk(MazeGraph graph, const std::vector<FrontierEdge>& initial, FloatS
     Frontier<Key> frontier(capacity, graph.size());
     checkTargets(graph, initial);
     frontier.pushFront(initial);
+    std::vector<FrontierEdge> batch;
     while (frontier.size() != 0) {
         const std::optional<float> r = stream.next();
         if (!r) {
             throw FatalError("Random tree walk: the stream of random numbers ended before the walk");
         }
-        const auto i = static_cast<Key>(pickIndex(static_cast<int64_t>(frontier.size()), *r));
+        const auto i = static_cast<std::size_t>(pickIndex(static_cast<int64_t>(frontier.size()), *r));
         const FrontierEdge entry = frontier.at(i);
         graph.openEdge(entry.cell, entry.slot);
         graph.setVisited(entry.cell);
         graph.setVisited(entry.target);
         frontier.dropInto(entry.target);
-        frontier.pushFront(cellCandidates(graph, entry.target));
+        batch.clear();
+        appendCandidates(graph, entry.target, batch);
+        frontier.pushFront(batch);
     }
     return graph;
 }
 
 } // namespace
+
+std::vector<FrontierEdge> cellCandidates(const MazeGraph& graph, int64_t c) {
+    std::vector<FrontierEdge> out;
+    appendCandidates(graph, c, out);
+    return out;
+}
 
 MazeGraph randomTreeWalk(MazeGraph graph, const std::vector<FrontierEdge>& frontier, FloatStream& stream) {
     // Every cell is entered at most once and then adds at most its edges.
@@ -163,8 +178,7 @@ MazeGraph startTreeWalk(MazeGraph graph, FloatStream& stream) {
     std::vector<FrontierEdge> frontier;
     for (std::size_t c = 0; c < graph.size(); ++c) {
         if (graph.visited(static_cast<int64_t>(c))) {
-            const std::vector<FrontierEdge> candidates = cellCandidates(graph, static_cast<int64_t>(c));
-            frontier.insert(frontier.end(), candidates.begin(), candidates.end());
+            appendCandidates(graph, static_cast<int64_t>(c), frontier);
         }
     }
     return randomTreeWalk(std::move(graph), frontier, stream);
