@@ -55,23 +55,6 @@ vmf::Entity playerStart(float xOffset, float zOffset, int64_t sx, int64_t sz, fl
                        {}};
 }
 
-vmf::World assemble(GeneratorState finalState, std::vector<PieceSet> results, vmf::Entity first) {
-    vmf::World world;
-    world.entities.push_back(std::move(first));
-    for (PieceSet& result : results) {
-        for (vmf::Brush& brush : result.worldSolids) {
-            world.brushes.push_back(std::move(brush));
-        }
-        for (vmf::Entity& entity : result.entities) {
-            world.entities.push_back(std::move(entity));
-        }
-    }
-    for (int32_t id = 0; id < finalState.second; ++id) {
-        world.groups.push_back(vmf::Group{id});
-    }
-    return world;
-}
-
 } // namespace
 
 vmf::World genMaze(const TilePieces& tilePieces, const LightPieces& lightPieces, int32_t cellsW, int32_t cellsL,
@@ -118,7 +101,7 @@ vmf::World genMaze(const TilePieces& tilePieces, const LightPieces& lightPieces,
     auto [finalState, results] = levelparts::runGenerators(
         std::views::iota(int64_t{0}, 2 * cells) | std::views::transform(action), levelparts::initialGeneratorState);
 
-    return assemble(finalState, std::move(results), playerStart(xOffset, zOffset, sx, sz, heading));
+    return assembleWorld(finalState, std::move(results), {playerStart(xOffset, zOffset, sx, sz, heading)});
 }
 
 } // namespace tarnwick::levels

@@ -92,22 +92,6 @@ void appendTileLayer(std::vector<PieceAction>& actions, const TilePieces& tilePi
     }
 }
 
-vmf::World assemble(GeneratorState finalState, std::vector<PieceSet> results) {
-    vmf::World world;
-    for (PieceSet& result : results) {
-        for (vmf::Brush& brush : result.worldSolids) {
-            world.brushes.push_back(std::move(brush));
-        }
-        for (vmf::Entity& entity : result.entities) {
-            world.entities.push_back(std::move(entity));
-        }
-    }
-    for (int32_t id = 0; id < finalState.second; ++id) {
-        world.groups.push_back(vmf::Group{id});
-    }
-    return world;
-}
-
 } // namespace
 
 vmf::World referenceLevel(const TilePieces& tilePieces, const StairPieces& stairPieces,
@@ -123,7 +107,7 @@ vmf::World referenceLevel(const TilePieces& tilePieces, const StairPieces& stair
         actions.push_back(lightPieces(light.thinWhite, light.thinCold, light.thinWarm, light.wideCold, light.origin));
     }
     auto [finalState, results] = levelparts::runGenerators(actions, levelparts::initialGeneratorState);
-    return assemble(finalState, std::move(results));
+    return assembleWorld(finalState, std::move(results));
 }
 
 } // namespace tarnwick::levels

@@ -10,6 +10,7 @@
 #include "Common/TextSink.hpp"
 #include "Levels/FakePieces.hpp"
 #include "Levels/MazeTestSupport.hpp"
+#include "Levels/SmallCorridors.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 #include "TestSupport.hpp"
 
@@ -356,6 +357,68 @@ TEST(MazeLevel, AStreamThatEndsIsFatal) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fatalText([&] { runMaze(c.cellsW, c.cellsL, c.numbers); }), c.message);
     }
+}
+
+// The small corridor model through the real builders: per cell, in order,
+// the floor, the floor centre, the standing walls W E N S, the ceiling and
+// its centre as world solids of the cell's group, then the corners' detail
+// entity in that group and the light's detail entity.
+TEST(MazeLevel, WritesTheCorridorModelsPiecesPerCell) {
+    const CorridorBuilders corridors = smallCorridors();
+    FixedFloats stream({0.5f, 0.5f, 0.25f, 0.0f, 0.99f, 0.5f, 0.25f, 0.75f, 0.4f, 0.7f, 0.5f, 0.1f, 0.3f, 0.0f, 0.9f,
+                        0.24f, 0.25f, 0.6f, 0.05f, 0.999f});
+    const std::string text = mapText(genMaze(corridors.tiles, corridors.lights, 3, 3, stream));
+    const std::vector<std::string> walls{"TTTF", "TFTF", "FTTT", "TFFF", "FFFF", "FTTT", "TTFT", "TFFT", "FTTT"};
+    const std::string warm = "TFTFTFFTF";
+    const char* wallMaterials[] = {"FIXTURE/WALL_W", "FIXTURE/WALL_E", "FIXTURE/WALL_N", "FIXTURE/WALL_S"};
+
+    std::vector<std::string> worldMaterials;
+    std::vector<std::string> worldGroups;
+    std::vector<std::string> entityMaterials;
+    for (std::size_t c = 0; c < walls.size(); ++c) {
+        std::vector<std::string> tile{"FIXTURE/FLOOR", "FIXTURE/FLOOR_CENTER"};
+        for (std::size_t j = 0; j < 4; ++j) {
+            if (walls[c][j] == 'T') {
+                tile.push_back(wallMaterials[j]);
+            }
+        }
+        tile.push_back("FIXTURE/CEILING");
+        tile.push_back("FIXTURE/CEILING_CENTER");
+        worldMaterials.insert(worldMaterials.end(), tile.begin(), tile.end());
+        worldGroups.insert(worldGroups.end(), tile.size(), std::to_string(c));
+        for (const char* corner : {"FIXTURE/CORNER_NW", "FIXTURE/CORNER_SW", "FIXTURE/CORNER_NE", "FIXTURE/CORNER_SE"}) {
+            entityMaterials.push_back(corner);
+        }
+        entityMaterials.push_back(warm[c] == 'T' ? "FIXTURE/LIGHT_THIN_WARM" : "FIXTURE/LIGHT_THIN_COLD");
+    }
+    const std::size_t entities = text.find("\r\nentity{");
+    ASSERT_NE(entities, std::string::npos);
+    const std::string worldPart = text.substr(0, entities);
+    const std::string entityPart = text.substr(entities);
+    EXPECT_EQ(markedMaterials(worldPart), worldMaterials);
+    EXPECT_EQ(valuesOf(worldPart.substr(0, worldPart.find("\r\ngroup{")), "groupid"), worldGroups);
+    EXPECT_EQ(markedMaterials(entityPart), entityMaterials);
+    std::vector<std::string> detailGroups;
+    for (std::size_t c = 0; c < walls.size(); ++c) {
+        detailGroups.push_back(std::to_string(c));
+    }
+    EXPECT_EQ(valuesOf(entityPart, "groupid"), detailGroups);
+    EXPECT_EQ(occurrences(worldPart, "\r\ngroup{\r\n\"id\" \""), 9u);
+    EXPECT_NE(worldPart.find("\r\ngroup{\r\n\"id\" \"8\"}"), std::string::npos);
+    EXPECT_EQ(entityPart.find("\r\nentity{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"128 -128 16\"\r\n"
+                              "\"angles\" \"0 90 0\"}\r\nentity{\r\n\"classname\" \"func_detail\""),
+              0u);
+}
+
+TEST(MazeLevel, SameStreamWritesTheSameBytes) {
+    const CorridorBuilders corridors = smallCorridors();
+    const auto text = [&corridors](uint64_t seed) {
+        TestStream stream(seed);
+        return mapText(genMaze(corridors.tiles, corridors.lights, 6, 4, stream));
+    };
+    const std::string first = text(5);
+    EXPECT_EQ(first, text(5));
+    EXPECT_NE(first, text(6));
 }
 
 // Two thousand cells square: no recursion, flat arrays. Pieces without

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Levels/FakePieces.hpp"
+#include "Levels/SmallCorridors.hpp"
 
 namespace tarnwick::levels {
 namespace {
@@ -146,6 +147,52 @@ TEST(ReferenceLevel, EmptyTilesLeaveOnlyStairsAndLights) {
     EXPECT_EQ(entities, (std::vector<std::string>{"stair 0", "stair 1", "stair 2", "stair 3", "stair 4", "stair 5",
                                                   "stair 6", "stair 7", "light 8", "light 9", "light 10",
                                                   "light 11"}));
+}
+
+// The small corridor model through the real builders: every tile has a floor
+// and a ceiling, so all 94 are grouped; a tile without corners (tile 43) has
+// no detail entity.
+TEST(ReferenceLevel, WritesTheCorridorModelsPieces) {
+    const CorridorBuilders corridors = smallCorridors();
+    const std::string text = mapText(referenceLevel(corridors.tiles, corridors.stairs, corridors.lights));
+    const std::size_t entities = text.find("\r\nentity{");
+    ASSERT_NE(entities, std::string::npos);
+    const std::string worldPart = text.substr(0, entities);
+    const std::string entityPart = text.substr(entities);
+
+    std::vector<std::string> groups;
+    for (int i = 0; i < 94; ++i) {
+        groups.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(valuesOf(worldPart, "id"), groups);
+    EXPECT_EQ(valuesOf(entityPart, "classname"), std::vector<std::string>(46 + 46 + 8 + 4, "func_detail"));
+
+    struct Count {
+        const char* material;
+        std::size_t sides;
+    };
+    const Count counts[] = {
+        {"FIXTURE/FLOOR", 94},         {"FIXTURE/FLOOR_CENTER", 47}, {"FIXTURE/CEILING", 94},
+        {"FIXTURE/CEILING_CENTER", 47}, {"FIXTURE/WALL_W", 26},       {"FIXTURE/STAIR_FLOOR", 4},
+        {"FIXTURE/STAIR_MID", 4},       {"FIXTURE/STAIR_TOP", 4},     {"FIXTURE/STAIR_W", 2},
+        {"FIXTURE/STAIR_S", 2},         {"FIXTURE/LIGHT_THIN_WHITE", 1}, {"FIXTURE/LIGHT_WIDE_COLD", 1},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.material);
+        EXPECT_EQ(sidesOf(text, c.material), c.sides);
+    }
+    // The stairs and lights close the map, in table order.
+    const std::vector<std::string> marked = markedMaterials(entityPart);
+    ASSERT_GE(marked.size(), 24u);
+    EXPECT_EQ(std::vector<std::string>(marked.end() - 24, marked.end()),
+              (std::vector<std::string>{
+                  "FIXTURE/STAIR_FLOOR", "FIXTURE/STAIR_TOP", "FIXTURE/STAIR_W", "FIXTURE/STAIR_FLOOR",
+                  "FIXTURE/STAIR_TOP", "FIXTURE/STAIR_E", "FIXTURE/STAIR_MID", "FIXTURE/STAIR_W",
+                  "FIXTURE/STAIR_MID", "FIXTURE/STAIR_E", "FIXTURE/STAIR_FLOOR", "FIXTURE/STAIR_TOP",
+                  "FIXTURE/STAIR_N", "FIXTURE/STAIR_FLOOR", "FIXTURE/STAIR_TOP", "FIXTURE/STAIR_S",
+                  "FIXTURE/STAIR_MID", "FIXTURE/STAIR_N", "FIXTURE/STAIR_MID", "FIXTURE/STAIR_S",
+                  "FIXTURE/LIGHT_THIN_WHITE", "FIXTURE/LIGHT_THIN_COLD", "FIXTURE/LIGHT_THIN_WARM",
+                  "FIXTURE/LIGHT_WIDE_COLD"}));
 }
 
 } // namespace
