@@ -1,8 +1,9 @@
 #include "Levels/MazeLevel.hpp"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,42 @@ void checkSize(int32_t cellsW, int32_t cellsL) {
 float gridOffset(int32_t cells) {
     return static_cast<float>(-cellSize * int64_t{cells / 2});
 }
+
+// The actions 0 .. count - 1, each made by `make` when runGenerators reaches
+// it, so that a large maze never holds all its actions at once.
+template <class Make>
+class ActionRange {
+public:
+    class Iterator {
+    public:
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = PieceAction;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Iterator(const Make* make, int64_t at) : make_(make), at_(at) {}
+        PieceAction operator*() const { return (*make_)(at_); }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        void operator++(int) { ++at_; }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        const Make* make_ = nullptr;
+        int64_t at_ = 0;
+    };
+
+    ActionRange(Make make, int64_t count) : make_(std::move(make)), count_(count) {}
+    Iterator begin() const { return Iterator(&make_, 0); }
+    Iterator end() const { return Iterator(&make_, count_); }
+    std::size_t size() const { return static_cast<std::size_t>(count_); }
+
+private:
+    Make make_;
+    int64_t count_;
+};
 
 vmf::Entity playerStart(float xOffset, float zOffset, int64_t sx, int64_t sz, float heading) {
     const float x = xOffset + static_cast<float>(cellSize * sx + cellSize / 2);
@@ -98,8 +135,8 @@ vmf::World genMaze(const TilePieces& tilePieces, const LightPieces& lightPieces,
         const bool warm = nextNumber(stream) < 0.25f;
         return lightPieces(false, !warm, warm, false, origin);
     };
-    auto [finalState, results] = levelparts::runGenerators(
-        std::views::iota(int64_t{0}, 2 * cells) | std::views::transform(action), levelparts::initialGeneratorState);
+    auto [finalState, results] =
+        levelparts::runGenerators(ActionRange(action, 2 * cells), levelparts::initialGeneratorState);
 
     return assembleWorld(finalState, std::move(results), {playerStart(xOffset, zOffset, sx, sz, heading)});
 }

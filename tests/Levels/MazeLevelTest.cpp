@@ -300,9 +300,10 @@ TEST(MazeLevel, SameStreamGivesTheSameMap) {
 
 TEST(MazeLevel, RefusesSizesBelowOne) {
     const std::pair<int32_t, int32_t> sizes[] = {{0, 3}, {3, 0}, {0, 0}, {-1, 5}, {5, -1}, {INT32_MIN, 1}};
-    for (const auto& [w, l] : sizes) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(l));
-        EXPECT_EQ(fatalText([&] { runMaze(w, l, {0.5f, 0.5f, 0.5f}); }), "\"cellsW and cellsL must both be >= 1.\"");
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        EXPECT_EQ(fatalText([&] { runMaze(size.first, size.second, {0.5f, 0.5f, 0.5f}); }),
+                  "\"cellsW and cellsL must both be >= 1.\"");
     }
 }
 
