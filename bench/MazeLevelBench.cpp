@@ -102,7 +102,7 @@ Corridors loadCorridors(const std::string& path) {
 int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-maze-bench-" + std::to_string(getpid()));
     try {
-        const Corridors corridors = loadCorridors(argc > 1 ? argv[1] : "tests/fixtures/SmallCorridors.tpm");
+        const Corridors corridors = loadCorridors(argc > 1 ? argv[1] : "tests/fixtures/SmallCorridors.parts");
         std::filesystem::create_directories(dir);
         const auto mapPath = dir / "maze.vmf";
         const auto copyPath = dir / "copy.vmf";
