@@ -1,6 +1,8 @@
-// Builds a game-of-life level of 200 x 200 cells from real corridor and cell
-// pieces, writes it through the map writer and the text-file writer as a run
-// does, and compares the write with plainly copying a file of the same size.
+// Builds a game-of-life level of 200 x 200 cells from the corridor and cell
+// pieces of two model files (by default the test fixtures, read from the
+// repository's root), writes it through the map writer and the text-file
+// writer as a run does, and compares the write with plainly copying a file of
+// the same size.
 
 #include <algorithm>
 #include <chrono>
@@ -31,47 +33,6 @@ constexpr int32_t cellsW = 200;
 constexpr int32_t cellsL = 200;
 constexpr float cellSize = 64.0f;
 
-// A corridor model whose tiles have a floor, walls on the border, corner
-// pillars as details and a ceiling, and whose wide cold light is one brush.
-const char32_t* const corridorModel = UR"(
-material floor = ("DEV/DEV_MEASUREGENERIC01B", 256, 256)
-material wall = ("DEV/DEV_MEASUREWALL01A", 256, 256)
-material light = ("LIGHTS/WHITE001", 64, 64)
-
-sequence corridorFloor(centerTiles, wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {
-    if (centerTiles) brush(B mat(floor) T p0(0, 8, 0) mat(floor) W E p0(256, 0, 0) N S p0(0, 0, 256))
-}
-sequence corridorWalls(wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {
-    if (wallW) brush(B T p0(0, 160, 0) W mat(wall) E p0(16, 0, 0) N S p0(0, 0, 256))
-    if (wallE) brush(B T p0(0, 160, 0) W p0(240, 0, 0) E p0(256, 0, 0) mat(wall) N S p0(0, 0, 256))
-    if (wallN) brush(B T p0(0, 160, 0) W E p0(256, 0, 0) N mat(wall) S p0(0, 0, 16))
-    if (wallS) brush(B T p0(0, 160, 0) W E p0(256, 0, 0) N p0(0, 0, 240) S p0(0, 0, 256) mat(wall))
-}
-sequence corridorDetails(wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {
-    if (cornerNW) brush(B T p0(0, 160, 0) W E p0(32, 0, 0) N S p0(0, 0, 32) mat(wall))
-    if (cornerSE) brush(B T p0(0, 160, 0) W p0(224, 0, 0) E p0(256, 0, 0) N p0(0, 0, 224) S p0(0, 0, 256) mat(wall))
-}
-sequence corridorCeiling(centerTiles, wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {
-    if (centerTiles) brush(B p0(0, 152, 0) mat(floor) T p0(0, 160, 0) W E p0(256, 0, 0) N S p0(0, 0, 256))
-}
-sequence corridorLights(thinWhite, thinCold, thinWarm, wideCold) {
-    if (wideCold) brush(B p0(0, -8, 0) mat(light) T W p0(64, 0, 0) E p0(192, 0, 0) N p0(0, 0, 64) S p0(0, 0, 192))
-}
-)";
-
-// The cells' tile and trigger, one brush each.
-const char32_t* const cellModel = UR"(
-material tile = ("DEV/DEV_MEASUREGENERIC01B", 128, 128)
-material trigger = ("TOOLS/TOOLSTRIGGER", 64, 64)
-sequence golTile() {
-    brush(B mat(tile) T p0(0, 8, 0) mat(tile) W mat(tile) E p0(32, 0, 0) mat(tile) N mat(tile) S p0(0, 0, 32) mat(tile))
-}
-sequence golTrigger() {
-    brush(B p0(0, 8, 0) mat(trigger) T p0(0, 24, 0) mat(trigger) W mat(trigger) E p0(32, 0, 0) mat(trigger)
-          N mat(trigger) S p0(0, 0, 32) mat(trigger))
-}
-)";
-
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -100,6 +61,11 @@ double copyFile(const std::filesystem::path& from, const std::filesystem::path& 
     return secondsSince(start);
 }
 
+levelparts::Collection readModel(const std::string& path) {
+    common::LazyText text = common::readUtf8File(path);
+    return levelparts::readLevelParts(common::readRest(text));
+}
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -108,11 +74,12 @@ long peakMegabytes() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-life-bench-" + std::to_string(getpid()));
     try {
-        const levelparts::Collection corridors = levelparts::readLevelParts(corridorModel);
-        const levelparts::Collection cells = levelparts::readLevelParts(cellModel);
+        const levelparts::Collection corridors =
+            readModel(argc > 1 ? argv[1] : "tests/fixtures/SmallCorridors.parts");
+        const levelparts::Collection cells = readModel(argc > 2 ? argv[2] : "tests/fixtures/LifeCells.parts");
         const std::vector<std::u32string> tileArguments = {U"wallW",    U"wallE",    U"wallN",    U"wallS",
                                                            U"cornerNW", U"cornerSW", U"cornerNE", U"cornerSE"};
         std::vector<std::u32string> centredArguments = {U"centerTiles"};

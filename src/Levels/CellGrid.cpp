@@ -60,13 +60,13 @@ public:
 
     int64_t index(int32_t ix, int32_t iz) const { return ix + static_cast<int64_t>(iz) * cellsW_; }
 
-    std::string name(int slot, int64_t index) const {
+    std::string name(int slot, int64_t cell) const {
         // "t" and at most eleven characters of a 32-bit number: the grid was
         // refused if any name would not fit.
         char text[12];
         text[0] = 't';
         const auto end = std::to_chars(text + 1, text + sizeof text,
-                                        static_cast<int32_t>(nameBase_ + slot * cells_ + index))
+                                        static_cast<int32_t>(nameBase_ + slot * cells_ + cell))
                                .ptr;
         return std::string(text, end);
     }

@@ -91,7 +91,7 @@ LifeLayout lifeLayout(int32_t cellsW, int32_t cellsL, float cellSize) {
 
     const float minTileW = minTile(*tilesW);
     const float minTileL = minTile(*tilesL);
-    // Whole numbers far below 2^24 units of 128: exact as floats.
+    // Multiples of 128 below 2^31: exact as floats.
     const Wide playerX = static_cast<Wide>(minTileW) + 128.0L * static_cast<Wide>(*tilesW);
     const Wide playerZ = static_cast<Wide>(minTileL) + 256.0L * static_cast<Wide>(*tilesL) - 128.0L;
     return LifeLayout{

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Common/FileIO.hpp"
 #include "Common/TextSink.hpp"
-#include "Common/Utf8.hpp"
 #include "Levels/LifeLevel.hpp"
+#include "Levels/SmallCorridors.hpp"
 #include "Tarnwick/LevelParts/LevelParts.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 #include "TestSupport.hpp"
@@ -22,10 +20,8 @@ using levelparts::Collection;
 using levelparts::prepareSequence;
 
 Collection fixtureModel() {
-    std::ifstream in(TARNWICK_SOURCE_DIR "/tests/fixtures/lifeCells.parts", std::ios::binary);
-    EXPECT_TRUE(in.good());
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return levelparts::readLevelParts(fromUtf8(bytes));
+    common::LazyText text = common::readUtf8File(TARNWICK_SOURCE_DIR "/tests/fixtures/LifeCells.parts");
+    return levelparts::readLevelParts(common::readRest(text));
 }
 
 std::string solidsText(const std::vector<vmf::Brush>& brushes) {
@@ -105,9 +101,9 @@ TEST(LifeCells, HoldsAMissingSequenceUntilTheFirstTileIsWritten) {
         ++reads;
         return WrapAround{false, false};
     };
-    const auto [state, pieces] = lifeCells(prepareSequence(model, U"golTile", {}),
-                                           prepareSequence(model, U"golTrigger", {}), 1, 1, 1.0f, counted,
-                                           {0, 16, 0}, GeneratorState{0, 0});
+    const PieceSet pieces = lifeCells(prepareSequence(model, U"golTile", {}), prepareSequence(model, U"golTrigger", {}),
+                                      1, 1, 1.0f, counted, {0, 16, 0}, GeneratorState{0, 0})
+                                .second;
     EXPECT_EQ(reads, 1);
     StringSink sink;
     EXPECT_EQ(fatalText([&] {
@@ -120,46 +116,37 @@ TEST(LifeCells, HoldsAMissingSequenceUntilTheFirstTileIsWritten) {
     EXPECT_EQ(sink.text().find("func_brush"), std::string::npos);
 }
 
-// A whole level from the fixture models: the corridor pieces of a small
-// model around one cell.
+// A whole level from the fixture models: every corridor piece and flag shows
+// as its own material.
 TEST(LifeCells, BuildAndWriteASingleCellLevel) {
-    const Collection corridors = levelparts::readLevelParts(
-        U"material F = (\"FLOOR\", 1, 1) material L = (\"LIGHT\", 1, 1)\n"
-        U"sequence corridorFloor(centerTiles, wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) "
-        U"{ if (centerTiles) brush(B mat(F)) if (wallW) brush(W mat(F)) }\n"
-        U"sequence corridorWalls(wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {}\n"
-        U"sequence corridorDetails(wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) {}\n"
-        U"sequence corridorCeiling(centerTiles, wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE) "
-        U"{}\n"
-        U"sequence corridorLights(thinWhite, thinCold, thinWarm, wideCold) { if (wideCold) brush(T mat(L)) }\n");
-    const std::vector<std::u32string> walls = {U"wallW",    U"wallE",    U"wallN",    U"wallS",
-                                               U"cornerNW", U"cornerSW", U"cornerNE", U"cornerSE"};
-    std::vector<std::u32string> centred = {U"centerTiles"};
-    centred.insert(centred.end(), walls.begin(), walls.end());
-    const TilePieces tilePieces = bindTilePieces({prepareSequence(corridors, U"corridorFloor", centred),
-                                                  prepareSequence(corridors, U"corridorWalls", walls),
-                                                  prepareSequence(corridors, U"corridorDetails", walls),
-                                                  prepareSequence(corridors, U"corridorCeiling", centred)});
-    const LightPieces lightPieces = bindLightPieces(
-        prepareSequence(corridors, U"corridorLights", {U"thinWhite", U"thinCold", U"thinWarm", U"wideCold"}));
+    const CorridorBuilders corridors = smallCorridors();
     const Collection cells = fixtureModel();
     const CellPieces cellPieces =
         bindCellPieces(prepareSequence(cells, U"golTile", {}), prepareSequence(cells, U"golTrigger", {}));
+    const vmf::World world = lifeLevel(corridors.tiles, corridors.lights, cellPieces, 1, 1, 1.0f, noWrap());
 
-    const vmf::World world = lifeLevel(tilePieces, lightPieces, cellPieces, 1, 1, 1.0f, noWrap());
-    // Nine bottom-layer floors and six west walls, one per layer and row; a
-    // west tile of the bottom layer has two world solids and forms a group.
-    EXPECT_EQ(world.brushes.size(), 9u + 6u);
-    EXPECT_EQ(world.groups.size(), 3u);
-    // Nine lights, the timer and one cell, the player start.
-    ASSERT_EQ(world.entities.size(), 9u + 14u + 1u);
-    EXPECT_EQ(vmf::eString(world.entities[0].properties.at(0)), "func_detail");
-    EXPECT_EQ(vmf::eString(world.entities[9].properties.at(0)), "logic_timer");
-    EXPECT_EQ(vmf::eString(world.entities[22].properties.at(0)), "trigger_multiple");
-    EXPECT_EQ(vmf::eString(world.entities[23].properties.at(0)), "info_player_start");
-    StringSink sink;
-    vmf::showsWorld(world, sink);
-    EXPECT_NE(sink.text().find("\"targetname\" \"t11\""), std::string::npos);
+    // Every tile has a floor and a ceiling, so all 18 form groups; the eight
+    // border tiles of each layer have corner details; one light per tile.
+    EXPECT_EQ(world.groups.size(), 18u);
+    EXPECT_EQ(world.entities.size(), 16u + 9u + 14u + 1u);
+    const std::string text = mapText(world);
+    struct Shown {
+        const char* material;
+        size_t sides;
+    };
+    const Shown shown[] = {
+        {"FIXTURE/FLOOR_CENTER", 9},      {"FIXTURE/CEILING_CENTER", 9}, {"FIXTURE/WALL_W", 6},
+        {"FIXTURE/WALL_S", 6},            {"FIXTURE/CORNER_NE", 10},     {"FIXTURE/LIGHT_WIDE_COLD", 9},
+        {"FIXTURE/LIGHT_THIN_WARM", 0},   {"DEV/DEV_MEASUREGENERIC01B", 6}, {"TOOLS/TOOLSTRIGGER", 6},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.material);
+        EXPECT_EQ(sidesOf(text, s.material), s.sides);
+    }
+    EXPECT_EQ(valuesOf(text, "targetname").size(), 12u);
+    EXPECT_EQ(valuesOf(text, "classname").back(), "info_player_start");
+    EXPECT_EQ(valuesOf(text, "origin").back(), "128 -384 16");
+    EXPECT_EQ(valuesOf(text, "angles"), std::vector<std::string>{"0 90 0"});
 }
 
 } // namespace
