@@ -65,9 +65,8 @@ public:
         // refused if any name would not fit.
         char text[12];
         text[0] = 't';
-        const auto end = std::to_chars(text + 1, text + sizeof text,
-                                        static_cast<int32_t>(nameBase_ + slot * cells_ + cell))
-                               .ptr;
+        const auto end =
+            std::to_chars(text + 1, text + sizeof text, static_cast<int32_t>(nameBase_ + slot * cells_ + cell)).ptr;
         return std::string(text, end);
     }
 
@@ -90,10 +89,10 @@ public:
     }
 
     Entity timer() const {
-        Entity timer{{EPString{"classname", "logic_timer"}, EPVec3{"origin", at(0, 0, timerAt)},
-                      EPFloat{"RefireTime", 1.0f}},
-                     {},
-                     {}};
+        Entity timer{
+            {EPString{"classname", "logic_timer"}, EPVec3{"origin", at(0, 0, timerAt)}, EPFloat{"RefireTime", 1.0f}},
+            {},
+            {}};
         timer.connections.reserve(static_cast<size_t>(3 * cells_));
         for (int64_t i = 0; i < cells_; ++i) {
             timer.connections.push_back(link("OnTimer", name(T1, i), "SetValue", "0"));
@@ -107,8 +106,7 @@ public:
         return timer;
     }
 
-    void appendCell(std::vector<Entity>& out, int32_t ix, int32_t iz, WrapAround wrap,
-                    const CellSolids& solids) const {
+    void appendCell(std::vector<Entity>& out, int32_t ix, int32_t iz, WrapAround wrap, const CellSolids& solids) const {
         const int64_t i = index(ix, iz);
         std::array<std::string, slotCount> t;
         for (int slot = 0; slot < slotCount; ++slot) {
@@ -150,7 +148,8 @@ public:
         Entity t2{logic("logic_relay", T2, t2At, 1), {link("OnTrigger", t[T6], "GetValue")}, {}};
         t2.properties.push_back(EPInt{"StartDisabled", 1});
         out.push_back(std::move(t2));
-        out.push_back(caseSelector(logic("logic_case", T3, t3At, 9), t, [](int count) { return count == 2 || count == 3; }));
+        out.push_back(
+            caseSelector(logic("logic_case", T3, t3At, 9), t, [](int count) { return count == 2 || count == 3; }));
         out.push_back(Entity{logic("logic_relay", T4, t4At), {link("OnTrigger", t[T7], "GetValue")}, {}});
         out.push_back(caseSelector(logic("logic_case", T5, t5At, 9), t, [](int count) { return count == 3; }));
 
@@ -164,8 +163,8 @@ public:
                               link("OnTrigger", t[T4], "Enable"), link("OnTrigger", t[T11], "Disable")},
                              {}});
         const Vec3 c = cellOrigin(cx, cz);
-        out.push_back(Entity{{EPString{"classname", "func_brush"}, EPString{"targetname", t[T11]},
-                              EPInt{"Solidity", 1}, EPInt{"disableshadows", 1}, EPInt{"StartDisabled", 1}},
+        out.push_back(Entity{{EPString{"classname", "func_brush"}, EPString{"targetname", t[T11]}, EPInt{"Solidity", 1},
+                              EPInt{"disableshadows", 1}, EPInt{"StartDisabled", 1}},
                              {},
                              solids.tile(c)});
         out.push_back(Entity{{EPString{"classname", "trigger_multiple"}, EPFloat{"wait", 0.0f}},
@@ -177,8 +176,8 @@ private:
     // Cases "0" to "8", the neighbour count; each triggers T8 when the cell
     // is to be live afterwards, T9 otherwise.
     template <class Lives>
-    static Entity caseSelector(std::vector<vmf::EntityProperty> properties,
-                               const std::array<std::string, slotCount>& t, Lives lives) {
+    static Entity caseSelector(std::vector<vmf::EntityProperty> properties, const std::array<std::string, slotCount>& t,
+                               Lives lives) {
         static constexpr const char* keys[] = {"Case01", "Case02", "Case03", "Case04", "Case05",
                                                "Case06", "Case07", "Case08", "Case09"};
         static constexpr const char* outputs[] = {"OnCase01", "OnCase02", "OnCase03", "OnCase04", "OnCase05",
@@ -203,9 +202,8 @@ private:
 
 } // namespace
 
-std::vector<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize,
-                                          const WrapAroundSource& wrap, Vec3 gridOrigin, int32_t nameBase,
-                                          const CellSolids& solids) {
+std::vector<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap,
+                                          Vec3 gridOrigin, int32_t nameBase, const CellSolids& solids) {
     const bool hasCells = cellsW >= 1 && cellsL >= 1;
     if (hasCells && !cellNamesFit(cellsW, cellsL, nameBase)) {
         throw lifeLevelTooLarge(cellsW, cellsL, cellSize);

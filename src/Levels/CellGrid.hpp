@@ -27,8 +27,7 @@ struct CellSolids {
 // flags are read once, when the first cell's T0 is built. A grid without
 // cells gives the timer alone; one whose names would not fit 32 bits is
 // refused.
-std::vector<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize,
-                                          const WrapAroundSource& wrap, Vec3 gridOrigin, int32_t nameBase,
-                                          const CellSolids& solids);
+std::vector<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap,
+                                          Vec3 gridOrigin, int32_t nameBase, const CellSolids& solids);
 
 } // namespace tarnwick::levels

@@ -29,9 +29,10 @@ std::pair<GeneratorState, PieceSet> lifeCells(const PreparedSequence& golTile, c
 CellPieces bindCellPieces(PreparedSequence golTile, PreparedSequence golTrigger) {
     return [golTile = std::move(golTile), golTrigger = std::move(golTrigger)](
                int32_t cellsW, int32_t cellsL, float cellSize, WrapAroundSource wrap, Vec3 gridOrigin) -> PieceAction {
-        return [golTile, golTrigger, cellsW, cellsL, cellSize, wrap = std::move(wrap), gridOrigin](GeneratorState state) {
-            return lifeCells(golTile, golTrigger, cellsW, cellsL, cellSize, wrap, gridOrigin, state);
-        };
+        return
+            [golTile, golTrigger, cellsW, cellsL, cellSize, wrap = std::move(wrap), gridOrigin](GeneratorState state) {
+                return lifeCells(golTile, golTrigger, cellsW, cellsL, cellSize, wrap, gridOrigin, state);
+            };
     };
 }
 

@@ -21,8 +21,8 @@ constexpr int64_t tileSize = 256;
 constexpr int64_t slotsPerCell = 12;
 
 std::string levelSize(int32_t cellsW, int32_t cellsL, float cellSize) {
-    return "Game of life level of " + std::to_string(cellsW) + " x " + std::to_string(cellsL) +
-           " cells of size " + common::floatText(cellSize);
+    return "Game of life level of " + std::to_string(cellsW) + " x " + std::to_string(cellsL) + " cells of size " +
+           common::floatText(cellSize);
 }
 
 // ceiling(q) + 2 for the quotient q = cells * cellSize / 256, taken as
@@ -51,8 +51,8 @@ float minTile(int32_t tiles) {
 
 // Where the grid starts on one axis: centred in the tiled area.
 float gridStart(float first, int32_t tiles, int32_t cells, float cellSize) {
-    const Wide margins = static_cast<Wide>(tileSize) * static_cast<Wide>(tiles) -
-                         static_cast<Wide>(cells) * static_cast<Wide>(cellSize);
+    const Wide margins =
+        static_cast<Wide>(tileSize) * static_cast<Wide>(tiles) - static_cast<Wide>(cells) * static_cast<Wide>(cellSize);
     return static_cast<float>(static_cast<Wide>(first) + margins / 2.0L);
 }
 

@@ -36,6 +36,12 @@ CellSolids noSolids() {
     return CellSolids{[](Vec3) { return std::vector<Brush>{}; }, [](Vec3) { return std::vector<Brush>{}; }};
 }
 
+// The grid's entities with no solids in the tiles and triggers.
+std::vector<Entity> plainGrid(int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap,
+                              Vec3 gridOrigin, int32_t nameBase) {
+    return cellGridEntities(cellsW, cellsL, cellSize, wrap, gridOrigin, nameBase, noSolids());
+}
+
 WrapAroundSource wrapping(bool x, bool z) {
     return [x, z] { return WrapAround{x, z}; };
 }
@@ -309,7 +315,7 @@ TEST(CellGrid, GivesEveryPropertyItsKind) {
         "classname:string targetname:string Solidity:int disableshadows:int StartDisabled:int",
         "classname:string wait:float",
     };
-    const std::vector<Entity> entities = cellGridEntities(1, 1, 1.0f, wrapping(true, true), {0, 0, 0}, 0, noSolids());
+    const std::vector<Entity> entities = plainGrid(1, 1, 1.0f, wrapping(true, true), {0, 0, 0}, 0);
     ASSERT_EQ(entities.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -330,7 +336,7 @@ TEST(CellGrid, NamesEverySlotOfA3By3Grid) {
         {1, 1, P2, "t22"},  {1, 1, P10, "t94"}, {2, 1, P3, "t32"},  {0, 2, P8, "t78"},  {1, 2, P5, "t52"},
         {2, 2, P7, "t71"},  {2, 2, P11, "t107"}, {0, 0, P11, "t99"}, {1, 2, P0, "t7"},
     };
-    const std::vector<Entity> entities = cellGridEntities(3, 3, 64.0f, wrapping(false, false), {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> entities = plainGrid(3, 3, 64.0f, wrapping(false, false), {0, 16, 0}, 0);
     ASSERT_EQ(entities.size(), 1u + 13u * 9u);
     for (const NameCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell " << c.ix << "," << c.iz << " place " << c.place);
@@ -361,7 +367,7 @@ TEST(CellGrid, NamesEverySlotOfA3By3Grid) {
 
 TEST(CellGrid, WiresEachCellWithinItself) {
     // 3 x 2 cells, the last one: index 5, n = 6.
-    const std::vector<Entity> entities = cellGridEntities(3, 2, 64.0f, wrapping(true, true), {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> entities = plainGrid(3, 2, 64.0f, wrapping(true, true), {0, 16, 0}, 0);
     ASSERT_EQ(entities.size(), 1u + 13u * 6u);
     struct WireCase {
         Place place;
@@ -399,7 +405,7 @@ TEST(CellGrid, WiresEachCellWithinItself) {
 }
 
 TEST(CellGrid, TimerResetsThenCountsThenEvaluatesEveryCell) {
-    const std::vector<Entity> entities = cellGridEntities(3, 2, 64.0f, wrapping(false, false), {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> entities = plainGrid(3, 2, 64.0f, wrapping(false, false), {0, 16, 0}, 0);
     std::vector<std::string> expected;
     for (int i = 0; i < 6; ++i) {
         expected.push_back("OnTimer>" + slotName(6 + i) + ",SetValue,0");
@@ -414,7 +420,7 @@ TEST(CellGrid, TimerResetsThenCountsThenEvaluatesEveryCell) {
 }
 
 TEST(CellGrid, CountsNamesFromTheFirstCounter) {
-    const std::vector<Entity> entities = cellGridEntities(1, 1, 1.0f, wrapping(true, false), {0, 16, 0}, 100, noSolids());
+    const std::vector<Entity> entities = plainGrid(1, 1, 1.0f, wrapping(true, false), {0, 16, 0}, 100);
     const std::vector<std::string> expected = {"t100", "t110", "t101", "t106", "t107", "t102", "t103",
                                                "t104", "t105", "t108", "t109", "t111"};
     ASSERT_EQ(entities.size(), 14u);
@@ -459,10 +465,10 @@ TEST(CellGrid, PlacesEntitiesInMapAxes) {
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Entity> entities =
-            cellGridEntities(c.cellsW, c.cellsW, c.cellSize, wrapping(false, false), c.gridOrigin, 0, noSolids());
+            plainGrid(c.cellsW, c.cellsW, c.cellSize, wrapping(false, false), c.gridOrigin, 0);
         EXPECT_EQ(origin(cellEntity(entities, c.cell, c.place)), c.expected);
     }
-    const std::vector<Entity> single = cellGridEntities(1, 1, 128.0f, wrapping(false, false), {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> single = plainGrid(1, 1, 128.0f, wrapping(false, false), {0, 16, 0}, 0);
     EXPECT_EQ(origin(single[0]), (Vec3{8, -8, 136}));
 }
 
@@ -478,7 +484,8 @@ TEST(CellGrid, PutsTileAndTriggerSolidsAtTheCellOrigin) {
                                 return std::vector<Brush>{markerSolid(c, "TOOLS/TOOLSTRIGGER")};
                             }};
     const float third = 85.33333587646484375f;
-    const std::vector<Entity> entities = cellGridEntities(7, 2, third, wrapping(false, false), {0.1f, 16, -32}, 0, solids);
+    const std::vector<Entity> entities =
+        cellGridEntities(7, 2, third, wrapping(false, false), {0.1f, 16, -32}, 0, solids);
     ASSERT_EQ(tiles.size(), 14u);
     ASSERT_EQ(triggers, tiles);
     EXPECT_EQ(tiles[0], (Vec3{0.1f, 16, -32}));
@@ -508,30 +515,30 @@ TEST(CellGrid, ReadsTheWrapFlagsOnceAtTheFirstCell) {
         ++reads;
         return WrapAround{true, false};
     };
-    const std::vector<Entity> entities = cellGridEntities(3, 3, 64.0f, counted, {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> entities = plainGrid(3, 3, 64.0f, counted, {0, 16, 0}, 0);
     EXPECT_EQ(reads, 1);
     // The flags reach every cell: the wrapped corner takes its west neighbour
     // from the last column.
     EXPECT_EQ(links(cellEntity(entities, 6, P0)).front(), "OnTrigger>t17,Add,1");
 
     reads = 0;
-    const std::vector<Entity> empty = cellGridEntities(0, 3, 64.0f, counted, {0, 16, 0}, 0, noSolids());
+    const std::vector<Entity> empty = plainGrid(0, 3, 64.0f, counted, {0, 16, 0}, 0);
     EXPECT_EQ(reads, 0);
     ASSERT_EQ(empty.size(), 1u);
     EXPECT_TRUE(empty[0].connections.empty());
-    EXPECT_EQ(cellGridEntities(4, -1, 64.0f, counted, {0, 16, 0}, 0, noSolids()).size(), 1u);
+    EXPECT_EQ(plainGrid(4, -1, 64.0f, counted, {0, 16, 0}, 0).size(), 1u);
     EXPECT_EQ(reads, 0);
 
     const WrapAroundSource missing = []() -> WrapAround {
         throw FatalError("ConfigFile: Couldn't find an entry for the key \"life.wrapAroundX\"");
     };
-    EXPECT_EQ(fatalText([&] { cellGridEntities(1, 1, 1.0f, missing, {0, 16, 0}, 0, noSolids()); }),
+    EXPECT_EQ(fatalText([&] { plainGrid(1, 1, 1.0f, missing, {0, 16, 0}, 0); }),
               "ConfigFile: Couldn't find an entry for the key \"life.wrapAroundX\"");
 }
 
 TEST(CellGrid, RefusesNamesBeyond32Bits) {
     const int32_t top = std::numeric_limits<int32_t>::max();
-    const std::vector<Entity> highest = cellGridEntities(1, 1, 1.0f, wrapping(false, false), {0, 16, 0}, top - 11, noSolids());
+    const std::vector<Entity> highest = plainGrid(1, 1, 1.0f, wrapping(false, false), {0, 16, 0}, top - 11);
     EXPECT_EQ(targetname(cellEntity(highest, 0, P11)), "t2147483647");
 
     int reads = 0;
@@ -539,11 +546,11 @@ TEST(CellGrid, RefusesNamesBeyond32Bits) {
         ++reads;
         return WrapAround{false, false};
     };
-    EXPECT_EQ(fatalText([&] { cellGridEntities(1, 1, 1.0f, counted, {0, 16, 0}, top - 10, noSolids()); }),
+    EXPECT_EQ(fatalText([&] { plainGrid(1, 1, 1.0f, counted, {0, 16, 0}, top - 10); }),
               "Game of life level of 1 x 1 cells of size 1.0 is too large: its tile counts, tile coordinates, cell "
               "count and entity names must fit 32-bit integers.");
     EXPECT_EQ(reads, 0);
-    const std::vector<Entity> negative = cellGridEntities(1, 1, 1.0f, wrapping(false, false), {0, 16, 0}, -5, noSolids());
+    const std::vector<Entity> negative = plainGrid(1, 1, 1.0f, wrapping(false, false), {0, 16, 0}, -5);
     EXPECT_EQ(targetname(cellEntity(negative, 0, P0)), "t-5");
 }
 

@@ -39,7 +39,8 @@ std::vector<TileCall> calls(int32_t columns, int32_t layers, int32_t rows, Vec3 
         made.push_back({floor, ceiling, wallText(walls), cornerText(corners), origin});
         const size_t index = made.size() - 1;
         return PieceAction([index](GeneratorState state) {
-            return std::pair{state, PieceSet{{}, {vmf::Entity{{vmf::EPInt{"tile", static_cast<int32_t>(index)}}, {}, {}}}}};
+            const vmf::Entity marker{{vmf::EPInt{"tile", static_cast<int32_t>(index)}}, {}, {}};
+            return std::pair{state, PieceSet{{}, {marker}}};
         });
     };
     const std::vector<PieceAction> actions = tileLayers(recorder, columns, layers, rows, base);
