@@ -1,12 +1,14 @@
 #include "Levels/LifeLevel.hpp"
 
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Levels/LifeLayout.hpp"
 #include "Levels/TileLayers.hpp"
-#include "Tarnwick/LevelParts/LevelParts.hpp"
+#include "Common/TextSink.hpp"
+#include "Tarnwick/VMF/Writer.hpp"
 
 namespace tarnwick::levels {
 
@@ -19,6 +21,11 @@ float offset(float base, int32_t step, int32_t index) {
     return static_cast<float>(static_cast<long double>(base) +
                               static_cast<long double>(step) * static_cast<long double>(index));
 }
+
+class DiscardingSink final : public TextSink {
+public:
+    void put(std::string_view) override {}
+};
 
 vmf::Entity playerStart(Vec3 origin) {
     return vmf::Entity{{vmf::EPString{"classname", "info_player_start"}, vmf::EPVec3{"origin", origin},
@@ -48,14 +55,18 @@ vmf::World lifeLevel(const TilePieces& tilePieces, const LightPieces& lightPiece
     // The cell action comes last, so running it on its own after the room is
     // the same as running it at the end of the room's list. Before the first
     // cell's T0, where the wrap flags are read, the writer meets every world
-    // solid and then the room's entities, in this order: their held faults
-    // are raised here first, as writing the level would.
+    // solid and then the room's entities, in this order: whatever it would
+    // refuse there (a held model fault, a number it cannot write) is raised
+    // here first, by writing them once to nowhere.
+    DiscardingSink nowhere;
     for (const PieceSet& result : results) {
-        levelparts::raiseHeldFault(result.worldSolids);
+        for (const vmf::Brush& brush : result.worldSolids) {
+            vmf::showsSolid(brush, nowhere);
+        }
     }
     for (const PieceSet& result : results) {
         for (const vmf::Entity& entity : result.entities) {
-            levelparts::raiseHeldFault(entity.brushes);
+            vmf::showsEntity(entity, nowhere);
         }
     }
     auto [finalState, cells] = cellPieces(cellsW, cellsL, cellSize, wrap, layout.gridOrigin)(roomState);

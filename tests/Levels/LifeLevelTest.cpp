@@ -66,6 +66,7 @@ struct Recorder {
     std::vector<std::string> runs; // "tile 3 (0, 1)" as each action runs
     std::vector<int> grouped;
     int tileWorldFault = -1;
+    int tileWorldNaN = -1;
     int tileEntityFault = -1;
     int lightEntityFault = -1;
     bool cellEntityFault = false;
@@ -89,6 +90,10 @@ struct Recorder {
                 Brush solid{{}, group ? std::optional<vmf::Editor>(vmf::Editor{state.second}) : std::nullopt};
                 if (static_cast<int>(index) == tileWorldFault) {
                     solid.fault = fault("tile world fault");
+                }
+                if (static_cast<int>(index) == tileWorldNaN) {
+                    solid.planes.push_back(vmf::nodrawPlaneT());
+                    solid.planes.back().visuals.uaxis.shift = std::numeric_limits<float>::quiet_NaN();
                 }
                 Entity entity = marker("tile " + std::to_string(index));
                 if (static_cast<int>(index) == tileEntityFault) {
@@ -353,6 +358,7 @@ TEST(LifeLevel, RaisesTheRoomsFirstWrittenFaultBeforeTheCells) {
         int tileEntity;
         int lightEntity;
         const char* message;
+        int tileWorldNaN = -1;
     };
     const FaultCase cases[] = {
         {"world solid", 5, -1, -1, "tile world fault"},
@@ -360,6 +366,8 @@ TEST(LifeLevel, RaisesTheRoomsFirstWrittenFaultBeforeTheCells) {
         {"tile entity", -1, 3, -1, "tile entity fault"},
         {"tile entities come before lights", -1, 17, 0, "tile entity fault"},
         {"light entity", -1, -1, 8, "light entity fault"},
+        {"a number the writer refuses", -1, 4, -1,
+         "VMF: The number NaN for the key \"uaxis\" can't be written into a map: it isn't finite", 2},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +375,7 @@ TEST(LifeLevel, RaisesTheRoomsFirstWrittenFaultBeforeTheCells) {
         r.tileWorldFault = c.tileWorld;
         r.tileEntityFault = c.tileEntity;
         r.lightEntityFault = c.lightEntity;
+        r.tileWorldNaN = c.tileWorldNaN;
         r.cellReadsWrap = true;
         int reads = 0;
         EXPECT_EQ(fatalText([&] { r.level(1, 1, 1.0f, unread(reads)); }), c.message);
