@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/Utf8.hpp"
+#include "Parsing/Tarnwick/Keywords.hpp"
 #include "Support/SmallStack.hpp"
 #include "TestSupport.hpp"
 
@@ -299,6 +300,66 @@ TEST(PartsParser, DeeplyNestedIfBlocksParseOnASmallStack) {
             }
             EXPECT_EQ(levels, depth);
         });
+    }
+}
+
+} // namespace
+} // namespace tarnwick::parsing::tarnwick
+
+namespace tarnwick::parsing::tarnwick {
+namespace {
+
+// The compact tokenizer asks only the matchers that can accept the first
+// character; it must answer exactly as the whole ordered list does.
+TEST(PartsLexer, FirstCharacterDispatchAgreesWithTheOrderedMatchers) {
+    std::vector<char32_t> firsts;
+    for (char32_t c = 0; c < 128; ++c) {
+        firsts.push_back(c);
+    }
+    for (char32_t c : {U'\u00e9', U'\u4e2d', U'\U0001F600', char32_t{0xFEFF}}) {
+        firsts.push_back(c);
+    }
+    const std::u32string tails[] = {U"",  U"a",   U"1",  U".5e3", U"x1.2", U"/ c */", U"* c */", U"/", U"\"",
+                                    U"x\"", U" ", U"\n", U"&",    U"|",    U"e+7",    U"\\\"",   U"0", U"-1"};
+    for (const char32_t first : firsts) {
+        for (const std::u32string& tail : tails) {
+            const std::u32string text = std::u32string(1, first) + tail;
+            SCOPED_TRACE(toUtf8(text));
+            const base::TokenMatch<TokenType> fast = firstPartsMatch(text);
+            const std::optional<base::TokenMatch<TokenType>> slow = base::findFirstMatch(partsMatchers(), text);
+            ASSERT_EQ(fast.length, slow ? slow->length : 0);
+            if (slow) {
+                EXPECT_EQ(fast.type, slow->type);
+            }
+        }
+    }
+}
+
+// Tokens, prefixes, positions, indices and errors as the general tokenizer
+// gives them with the language's matchers and callbacks.
+TEST(PartsLexer, CompactTokensEqualTheGeneralTokenizers) {
+    const char* texts[] = {
+        "",
+        "material m = (\"a\\\"b\", 512, 256) // tail",
+        "sequence s(a, b) {\r\n  if (a && !b || c) brush(B p0(1, -2.5, 3e2) mat(m)) else { }\n}\n",
+        "/* c */ brush(T mUAdd(1x + .5z - y)) \t\u00e9",
+        "sequence s() { # }",
+        "/* unterminated",
+    };
+    for (const char* utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const std::u32string text = fromUtf8(utf8);
+        const auto general = [&] {
+            return base::lexTokens<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, partsMatchers(), text).all();
+        };
+        const std::string generalError = fatalText([&] { (void)general(); });
+        EXPECT_EQ(fatalText([&] { (void)tokenizeParts(text); }), generalError);
+        if (generalError == "(no error)") {
+            EXPECT_EQ(tokenizeParts(text), general());
+        }
+        EXPECT_EQ(tokenizePartsLenient(text),
+                  base::lexTokensLenient<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, partsMatchers(), text)
+                      .all());
     }
 }
 
