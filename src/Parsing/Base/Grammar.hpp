@@ -51,6 +51,21 @@ struct XNext {
     int32_t nextState;
 };
 
+// Written without template arguments in grammar tables; clang deduces them
+// for aggregates only from explicit guides.
+template <class T>
+XToken(T, int32_t) -> XToken<T>;
+template <class R>
+XRule(R, int32_t) -> XRule<R>;
+template <class R>
+XRuleAlt(R, int32_t, int32_t) -> XRuleAlt<R>;
+template <class T>
+XTokenTerm(T) -> XTokenTerm<T>;
+template <class R>
+XRuleTerm(R) -> XRuleTerm<R>;
+template <class R>
+XRuleTermAlt(R, int32_t) -> XRuleTermAlt<R>;
+
 template <class T, class R>
 using XItem = std::variant<XToken<T>, XRule<R>, XRuleAlt<R>, XTerm, XTokenTerm<T>, XRuleTerm<R>, XRuleTermAlt<R>, XNext>;
 
