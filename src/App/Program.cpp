@@ -40,7 +40,7 @@ int runProgram(int argc, char** argv) {
         runLevels(arguments, std::cout);
         // "Done." is no success if the console never received it.
         if (!std::cout.flush()) {
-            throw FatalError("standard output: writeFile: failed");
+            throw FatalError("standard output: write failed");
         }
         return 0;
     } catch (...) {
