@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "App/ConfigKeys.hpp"
+#include "App/Console.hpp"
 #include "App/Paths.hpp"
 #include "App/RandomStream.hpp"
 #include "Common/FatalError.hpp"
@@ -72,8 +73,7 @@ std::shared_ptr<const vmf::World> levelWorld(LevelRun& run, const std::u32string
 
 void generateLevels(LevelRun& run, const std::vector<std::u32string>& levelNames, std::ostream& console) {
     for (const std::u32string& name : levelNames) {
-        const std::string line = "Generating level \"" + toUtf8(name) + "\"...";
-        console << '\n' << line << '\n' << std::flush;
+        print(console, "\nGenerating level \"" + toUtf8(name) + "\"...\n");
         const std::u32string result = readPathKey(run.config, levelKey(name, U".result"));
         const std::string path = toUtf8(joinPath(run.resultDir, result));
         // The old file stays until the new map is complete.

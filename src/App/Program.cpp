@@ -8,7 +8,6 @@
 
 #include "App/Failure.hpp"
 #include "App/RunSequence.hpp"
-#include "Common/FatalError.hpp"
 
 namespace tarnwick::app {
 
@@ -38,10 +37,6 @@ int runProgram(int argc, char** argv) {
             arguments.emplace_back(argv[i]);
         }
         runLevels(arguments, std::cout);
-        // "Done." is no success if the console never received it.
-        if (!std::cout.flush()) {
-            throw FatalError("standard output: write failed");
-        }
         return 0;
     } catch (...) {
         return fail(argv0);

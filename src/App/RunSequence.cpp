@@ -7,6 +7,7 @@
 
 #include "App/BatchText.hpp"
 #include "App/ConfigKeys.hpp"
+#include "App/Console.hpp"
 #include "App/LevelLoop.hpp"
 #include "App/LevelNames.hpp"
 #include "App/Paths.hpp"
@@ -26,7 +27,7 @@ namespace {
 using configfile::ConfigMap;
 
 // An empty line, then the line: how every line after the banner appears.
-void printLine(std::ostream& console, const std::string& line) { console << '\n' << line << '\n' << std::flush; }
+void printLine(std::ostream& console, const std::string& line) { print(console, "\n" + line + "\n"); }
 
 std::u32string readTextFile(const std::string& path) {
     common::LazyText text = common::readUtf8File(path);
@@ -84,7 +85,7 @@ void createResultDir(const std::u32string& resultDir) {
 } // namespace
 
 void runLevels(const std::vector<std::string>& arguments, std::ostream& console) {
-    console << "Tarnwick v. " << versionText << '\n' << std::flush;
+    print(console, std::string("Tarnwick v. ") + versionText + "\n");
 
     printLine(console, "Loading config...");
     const ConfigMap config = loadConfig(arguments);
@@ -106,10 +107,9 @@ void runLevels(const std::vector<std::string>& arguments, std::ostream& console)
         batchText(config, levelNames, out);
     });
 
-    console << '\n' << std::flush;
+    print(console, "\n");
     const int32_t seed = runSeed(config);
-    const std::string line = seedLine(seed);
-    console << line << '\n' << std::flush;
+    print(console, seedLine(seed) + "\n");
 
     PreparedBuilders builders(std::move(corridors), std::move(gameOfLife));
     LevelRun run{config, resultDir, seed, builders};

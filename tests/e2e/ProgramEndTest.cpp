@@ -20,6 +20,8 @@ TEST(ProgramEnd, UnwritableConsoleIsAFailure) {
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, "tarnwick: standard output: write failed\n");
+    // The run stops at the banner, before it writes anything.
+    EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"data/", "data/corridors.tlp", "data/life.tlp", "run.cfg"}));
 }
 
 #if defined(__SANITIZE_ADDRESS__)
