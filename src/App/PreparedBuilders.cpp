@@ -56,14 +56,20 @@ const levels::CellPieces& PreparedBuilders::cellPieces() {
     return *cellPieces_;
 }
 
+const levels::StairPieces& PreparedBuilders::stairPieces() {
+    if (!stairPieces_) {
+        stairPieces_ = levels::bindStairPieces(prepareSequence(
+            corridors_, U"corridorStairs", {U"startsOnFloor", U"endsAtTop", U"dirW", U"dirE", U"dirN", U"dirS"}));
+    }
+    return *stairPieces_;
+}
+
 std::shared_ptr<const vmf::World> PreparedBuilders::referenceWorld() {
     if (!referenceWorld_) {
-        // Stairs appear in no other level, so they are bound here alone.
-        const levels::StairPieces stairPieces = levels::bindStairPieces(prepareSequence(
-            corridors_, U"corridorStairs", {U"startsOnFloor", U"endsAtTop", U"dirW", U"dirE", U"dirN", U"dirS"}));
         const levels::TilePieces& tiles = tilePieces();
+        const levels::StairPieces& stairs = stairPieces();
         const levels::LightPieces& lights = lightPieces();
-        referenceWorld_ = std::make_shared<const vmf::World>(levels::referenceLevel(tiles, stairPieces, lights));
+        referenceWorld_ = std::make_shared<const vmf::World>(levels::referenceLevel(tiles, stairs, lights));
     }
     return referenceWorld_;
 }

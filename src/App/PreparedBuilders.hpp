@@ -23,6 +23,8 @@ public:
     const levels::TilePieces& tilePieces();
     const levels::LightPieces& lightPieces();
     const levels::CellPieces& cellPieces();
+    // Only the reference map has stairs.
+    const levels::StairPieces& stairPieces();
     // Built on the first reference level; every later one gets the same map.
     std::shared_ptr<const vmf::World> referenceWorld();
 
@@ -32,6 +34,7 @@ private:
     std::optional<levels::TilePieces> tilePieces_;
     std::optional<levels::LightPieces> lightPieces_;
     std::optional<levels::CellPieces> cellPieces_;
+    std::optional<levels::StairPieces> stairPieces_;
     std::shared_ptr<const vmf::World> referenceWorld_;
 };
 

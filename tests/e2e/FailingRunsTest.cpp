@@ -53,6 +53,9 @@ std::vector<FailingRun> failingRuns() {
                                         "string visExe = \"vvis\"; string visParams = \"\";\n"
                                         "string radExe = \"vrad\"; string radParams = \"\";\n";
     const std::string aResult = "string levels.a.result = \"a.vmf\";\n";
+    const std::string noStairs = corridorModel.substr(0, corridorModel.find("sequence corridorStairs"));
+    const std::string noTile = lifeModel.substr(0, lifeModel.find("sequence golTile")) +
+                               lifeModel.substr(lifeModel.find("sequence golTrigger"));
     return {
         {"no argument", "", loadingConfig, "Missing argument: the path of the configuration file", {}, {}, {}},
         {"configuration file missing", "", loadingConfig,
@@ -166,6 +169,22 @@ std::vector<FailingRun> failingRuns() {
                    "int levels.a.cellsW = 2;\nint levels.a.cellsL = 2;\nfloat levels.a.cellSize = 64.0;\n"
                    "bool levels.a.wrapAroundX = true;\nint levels.a.wrapAroundZ = 1;\n"),
          "Generating level \"a\"...", "ConfigFile: Couldn't find a bool entry for the key \"levels.a.wrapAroundZ\"", {}, emptyBatchOnly},
+        {"corridor model without stairs fails at the first reference level",
+         "string dataDir = \"data\";\nstring model.corridors = \"nostairs.tlp\";\n"
+         "string model.gameOfLife = \"life.tlp\";\n" +
+             outputKeys + seedKeys + "string levels.list = \"m r\";\n" +
+             level("m", "maze", "int levels.m.cellsW = 2;\nint levels.m.cellsL = 2;\n") + level("r", "reference"),
+         "Generating level \"r\"...", "unknown sequence \"corridorStairs\"", {{"data/nostairs.tlp", noStairs}},
+         {{"data/nostairs.tlp", noStairs}, {"out/", ""}, {"out/compile.bat", emptyBatch}, {"out/m.vmf", completeMap}}},
+        {"game-of-life model without its tile fails at the first game-of-life level",
+         "string dataDir = \"data\";\nstring model.corridors = \"corridors.tlp\";\n"
+         "string model.gameOfLife = \"notile.tlp\";\n" +
+             outputKeys + seedKeys + "string levels.list = \"r g\";\n" + level("r", "reference") +
+             level("g", "game of life",
+                   "int levels.g.cellsW = 2;\nint levels.g.cellsL = 2;\nfloat levels.g.cellSize = 64.0;\n"
+                   "bool levels.g.wrapAroundX = false;\nbool levels.g.wrapAroundZ = false;\n"),
+         "Generating level \"g\"...", "unknown sequence \"golTile\"", {{"data/notile.tlp", noTile}},
+         {{"data/notile.tlp", noTile}, {"out/", ""}, {"out/compile.bat", emptyBatch}, {"out/r.vmf", completeMap}}},
         {"a failing level leaves the earlier ones complete",
          upToLevels + "string levels.list = \"r x\";\n" + level("r", "reference") + level("x", "nope"),
          "Generating level \"x\"...", "Invalid level type \"nope\".", {},
