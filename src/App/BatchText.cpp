@@ -34,66 +34,68 @@ std::u32string readBatchValue(const ConfigMap& config, const std::u32string& key
 
 enum Compiler { bsp, vis, rad };
 
-// The six compiler keys, each read the first time a line needs it.
+// The six compiler keys, each read the first time a line needs it and kept
+// as the bytes that go into the file.
 class CompilerKeys {
 public:
     explicit CompilerKeys(const ConfigMap& config) : config_(config) {}
 
-    const std::u32string& exe(Compiler compiler) { return cached(exes_[compiler], exeKeys[compiler], true); }
-    const std::u32string& params(Compiler compiler) { return cached(params_[compiler], paramKeys[compiler], false); }
+    const std::string& exe(Compiler compiler) { return cached(exes_[compiler], exeKeys[compiler], true); }
+    const std::string& params(Compiler compiler) { return cached(params_[compiler], paramKeys[compiler], false); }
 
 private:
     static constexpr const char32_t* exeKeys[3] = {U"bspExe", U"visExe", U"radExe"};
     static constexpr const char32_t* paramKeys[3] = {U"bspParams", U"visParams", U"radParams"};
 
-    const std::u32string& cached(std::optional<std::u32string>& slot, const char32_t* key, bool quoted) {
+    const std::string& cached(std::optional<std::string>& slot, const char32_t* key, bool quoted) {
         if (!slot) {
-            slot = readBatchValue(config_, key, quoted);
+            slot = toUtf8(readBatchValue(config_, key, quoted));
         }
         return *slot;
     }
 
     const ConfigMap& config_;
-    std::optional<std::u32string> exes_[3];
-    std::optional<std::u32string> params_[3];
+    std::optional<std::string> exes_[3];
+    std::optional<std::string> params_[3];
 };
 
-std::u32string callLine(const std::u32string& exe, const std::u32string& params, const std::u32string& fileName) {
-    std::u32string line = U"@call \"";
-    line += exe;
-    line += U"\" ";
+void appendCall(std::string& text, const std::string& exe, const std::string& params, const std::string& fileName) {
+    text += "@call \"";
+    text += exe;
+    text += "\" ";
     if (!params.empty()) {
-        line += params;
-        line += U' ';
+        text += params;
+        text += ' ';
     }
-    line += U'"';
-    line += fileName;
-    line += U"\"\r\n";
-    return line;
+    text += '"';
+    text += fileName;
+    text += "\"\r\n";
 }
 
 } // namespace
 
 void batchText(const ConfigMap& config, const std::vector<std::u32string>& levelNames, TextSink& out) {
     CompilerKeys keys(config);
+    std::string block;
     for (const std::u32string& name : levelNames) {
         if (!configfile::getBool(config, levelKey(name, U".compile"))) {
             continue;
         }
-        putText(out, U"@echo " + name + U"\r\n");
+        block = "@echo " + toUtf8(name) + "\r\n";
         // Keys in the order the lines reach them.
-        const std::u32string& bspExe = keys.exe(bsp);
-        const std::u32string& bspParams = keys.params(bsp);
+        const std::string& bspExe = keys.exe(bsp);
+        const std::string& bspParams = keys.params(bsp);
         const std::u32string result = readBatchValue(config, levelKey(name, U".result"), true);
-        putText(out, callLine(bspExe, bspParams, result));
-        const std::u32string compiled = bspName(result);
-        const std::u32string& visExe = keys.exe(vis);
-        putText(out, callLine(visExe, keys.params(vis), compiled));
-        const std::u32string& radExe = keys.exe(rad);
-        putText(out, callLine(radExe, keys.params(rad), compiled));
-        putText(out, U"\r\n");
+        appendCall(block, bspExe, bspParams, toUtf8(result));
+        const std::string compiled = toUtf8(bspName(result));
+        const std::string& visExe = keys.exe(vis);
+        appendCall(block, visExe, keys.params(vis), compiled);
+        const std::string& radExe = keys.exe(rad);
+        appendCall(block, radExe, keys.params(rad), compiled);
+        block += "\r\n";
+        out.put(block);
     }
-    putText(out, U"@exit /b\r\n");
+    out.put("@exit /b\r\n");
 }
 
 } // namespace tarnwick::app
