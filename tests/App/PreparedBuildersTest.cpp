@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,6 +130,14 @@ TEST(PreparedBuilders, EveryValueReachesTheParameterOfItsName) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.materials, c.expected);
     }
+}
+
+TEST(PreparedBuilders, ReferenceMapIsBuiltOnce) {
+    PreparedBuilders builders(corridorFlags(), levelparts::readLevelParts(U""));
+    const std::shared_ptr<const vmf::World> first = builders.referenceWorld();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->brushes.empty() && first->entities.empty());
+    EXPECT_EQ(builders.referenceWorld(), first);
 }
 
 } // namespace
