@@ -4,6 +4,8 @@
 // full dotted key, newest first.
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,11 @@ class ConfigEntries {
 public:
     using value_type = ConfigEntry;
     using const_iterator = std::vector<ConfigEntry>::const_reverse_iterator;
+
+    ConfigEntries() = default;
+    // The entries newest first, as they are read back.
+    ConfigEntries(std::initializer_list<ConfigEntry> newestFirst)
+        : oldestFirst_(std::make_reverse_iterator(newestFirst.end()), std::make_reverse_iterator(newestFirst.begin())) {}
 
     void push_front(ConfigEntry entry) { oldestFirst_.push_back(std::move(entry)); }
 

@@ -9,6 +9,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
+#include "ConfigFile/Lookup.hpp"
 #include "Parsing/Base/Parser.hpp"
 #include "Support/SmallStack.hpp"
 #include "TestSupport.hpp"
@@ -159,6 +160,14 @@ TEST(ConfigStore, InsertsIntoTheMapItIsGiven) {
     const ConfigMap map = insertEntries(root.ruleChildren(), start);
     EXPECT_EQ(entriesOf(map, U"a"), (std::vector<std::string>{"CEInt 2", "CEInt 1"}));
     EXPECT_EQ(entriesOf(map, U"b"), (std::vector<std::string>{"CEInt 3"}));
+}
+
+TEST(ConfigStore, AListOfEntriesIsWrittenNewestFirst) {
+    ConfigMap map;
+    map[U"k.l"] = {CEInt{2}, CEString{U"x"}, CEInt{1}};
+    EXPECT_EQ(entriesOf(map, U"k.l"), (std::vector<std::string>{"CEInt 2", "CEString [x]", "CEInt 1"}));
+    EXPECT_EQ(getInt(map, U"k.l"), 2);
+    EXPECT_EQ(map.size(), 1U);
 }
 
 TEST(ConfigStore, PassesParseErrorsThrough) {
