@@ -1,5 +1,9 @@
 #include "Common/FloatLiteral.hpp"
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
 #include "Common/FatalError.hpp"
 
 namespace tarnwick::common {
@@ -14,7 +18,21 @@ std::u32string withPrefix(std::u32string_view prefix, std::u32string_view rest) 
     return out;
 }
 
+// strtod reads the decimal point of the current locale; number texts use ".".
+locale_t cLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
 } // namespace
+
+float decimalToFloat(const std::string& text) {
+    return strtof_l(text.c_str(), nullptr, cLocale());
+}
+
+double decimalToDouble(const std::string& text) {
+    return strtod_l(text.c_str(), nullptr, cLocale());
+}
 
 std::u32string prepareFloat(std::u32string_view text) {
     const std::size_t signs = text.find_first_not_of(U'+');

@@ -13,6 +13,13 @@ namespace tarnwick::common {
 // only, throws FatalError.
 std::u32string prepareFloat(std::u32string_view text);
 
+// The nearest float (double) to a decimal number text that a C reader takes
+// whole (a form checked by the caller), read in the "C" locale whatever the
+// process's locale: beyond the range an infinity, below it zero. The text is
+// rounded once, straight to the width asked for.
+float decimalToFloat(const std::string& text);
+double decimalToDouble(const std::string& text);
+
 // Puts a "0" after the first point of the text when that point ends the text
 // or is followed by something other than a digit; copies everything else.
 // Throws FatalError for an empty text.

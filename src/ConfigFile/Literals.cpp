@@ -1,9 +1,5 @@
 #include "ConfigFile/Literals.hpp"
 
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
-
 #include "Common/FatalError.hpp"
 #include "Common/FloatLiteral.hpp"
 #include "Common/Helpers.hpp"
@@ -118,12 +114,6 @@ std::string checkedFloatText(const char* operation, std::u32string_view literal,
     return std::string(prepared.begin(), prepared.end());
 }
 
-// strtod reads the decimal point of the current locale; the literals use ".".
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
-}
-
 } // namespace
 
 int32_t readInt(std::u32string_view literal) {
@@ -134,16 +124,14 @@ int64_t readLong(std::u32string_view literal) {
     return static_cast<int64_t>(readWrapped<uint64_t>("readLong", literal));
 }
 
-// strtof rounds the exact decimal straight to single precision; going
-// through double first would round twice.
 float readFloat(std::u32string_view literal) {
     const std::string text = checkedFloatText("readFloat", literal, common::prepareFloat(literal));
-    return strtof_l(text.c_str(), nullptr, cLocale());
+    return common::decimalToFloat(text);
 }
 
 double readDouble(std::u32string_view literal) {
     const std::string text = checkedFloatText("readDouble", literal, common::prepareFloat(literal));
-    return strtod_l(text.c_str(), nullptr, cLocale());
+    return common::decimalToDouble(text);
 }
 
 std::u32string readString(std::u32string_view literal) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/FatalError.hpp"
@@ -32,12 +33,11 @@ struct PreparedData;
 // whose sequences are read (once) when first instantiated.
 class Collection {
 public:
-    explicit Collection(std::shared_ptr<detail::CollectionData> data);
-    const detail::CollectionData& data() const { return *data_; }
-    const std::shared_ptr<detail::CollectionData>& shared() const { return data_; }
+    explicit Collection(std::shared_ptr<const detail::CollectionData> data) : data_(std::move(data)) {}
+    const std::shared_ptr<const detail::CollectionData>& data() const { return data_; }
 
 private:
-    std::shared_ptr<detail::CollectionData> data_;
+    std::shared_ptr<const detail::CollectionData> data_;
 };
 
 // Parses the whole text; raises only "Line L, char C: No token match" and
@@ -49,11 +49,11 @@ Collection readLevelParts(std::u32string text);
 // instantiation; the lookups are then made once and kept.
 class PreparedSequence {
 public:
-    explicit PreparedSequence(std::shared_ptr<detail::PreparedData> data);
+    explicit PreparedSequence(std::shared_ptr<const detail::PreparedData> data) : data_(std::move(data)) {}
     const detail::PreparedData& data() const { return *data_; }
 
 private:
-    std::shared_ptr<detail::PreparedData> data_;
+    std::shared_ptr<const detail::PreparedData> data_;
 };
 
 PreparedSequence prepareSequence(const Collection& collection, std::u32string sequenceName,

@@ -1,0 +1,48 @@
+#pragma once
+
+// The readers that turn a level-parts parse tree into the model. They hold no
+// state; what a model can get wrong beyond its syntax is held as a fault in
+// the value it spoils, never raised here.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Parsing/Tarnwick/Parser.hpp"
+#include "Tarnwick/LevelParts/LevelParts.hpp"
+#include "Tarnwick/LevelParts/Model.hpp"
+
+namespace tarnwick::levelparts::detail {
+
+using parsing::tarnwick::PartsTree;
+using Nodes = std::span<const PartsTree>;
+
+using NameTable = std::unordered_map<std::u32string, Held<int32_t>>;
+
+// Names, numbers, vectors and material declarations.
+std::u32string readAnyName(const PartsTree& node);
+std::vector<std::u32string> readAnyNames(Nodes nodes);
+std::pair<std::u32string, Material> readMaterial(Nodes children);
+std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes);
+float readFloatToken(float factor, Nodes nodes);
+float readVec1(const PartsTree& node);
+Vec2 readVec2(const PartsTree& node);
+Vec3 readVec3(const PartsTree& node);
+// The terms of an mUAdd or mVAdd after its "(", closing ")" included.
+AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName);
+std::string duplicateMaterialError(const std::u32string& name);
+
+// The names of a table, each with its position; a name given twice holds
+// the fault `duplicate(name)` instead.
+NameTable nameTable(const std::vector<std::u32string>& names, std::string (*duplicate)(const std::u32string&));
+
+// The collection of a parsed file.
+Collection readCollection(const PartsTree& root);
+
+// A sequence's parameters and contents, from the children of its node.
+Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex);
+
+} // namespace tarnwick::levelparts::detail
