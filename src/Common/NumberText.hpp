@@ -18,14 +18,6 @@ struct FloatDigits {
 // Throws FatalError for zero, a negative value, an infinity or NaN.
 FloatDigits floatDigits(float x);
 
-namespace detail {
-
-// The same digits, computed step by step in wide exact integers; slow, kept
-// as the plain statement that the faster floatDigits is checked against.
-FloatDigits floatDigitsReference(float x);
-
-} // namespace detail
-
 // The full decimal text of x, before map trimming: "0.5", "-2.75", "256.0",
 // "1.0e7", "5.0e-2", "NaN", "Infinity", "-0.0".
 std::string floatText(float x);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "Common/FloatDigitsReference.hpp"
 
 namespace tarnwick::common {
 namespace {
