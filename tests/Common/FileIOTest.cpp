@@ -373,6 +373,25 @@ TEST_F(FileIOTest, PipesAndDevicesAreWrittenInPlace) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+TEST_F(FileIOTest, PipeWhoseReaderLeftFails) {
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // As in the program, a write to a pipe without a reader fails instead of
+    // raising the signal.
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string message = fatalText([&] {
+        writeUtf8File(fifo, [&](TextSink& sink) {
+            ::close(std::exchange(reader, -1));
+            sink.put("nobody reads this");
+        });
+    });
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(message, fifo + ": writeFile: resource vanished (Broken pipe)");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 TEST_F(FileIOTest, DeviceThatRefusesTheWriteFails) {
     if (!fs::is_character_file("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
