@@ -159,8 +159,8 @@ void syncDirectory(int directory, const std::string& path) {
 
 // A pipe, a terminal or a device takes the content as it comes: it cannot
 // be replaced by a file, and must not be.
-void writeInPlace(const std::string& target, const std::string& path, const std::function<void(TextSink&)>& produce) {
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+void writeInPlace(const std::string& path, const std::function<void(TextSink&)>& produce) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.open()) {
         failIo(path, "openFile", errno);
     }
@@ -178,17 +178,24 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
     if (path.empty()) {
         failIo(path, "openFile", ENOENT);
     }
-    // Through symbolic links: the file they lead to is replaced, the links stay.
-    const std::string target = finalTarget(path);
     FileLock lock(path, true);
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        failIo(path, "openFile", EISDIR);
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            failIo(path, "openFile", EISDIR);
+        }
+        // Opened by its own name: a link such as /dev/stdout may lead to
+        // something that has no path of its own.
+        if (!S_ISREG(existing.st_mode)) {
+            writeInPlace(path, produce);
+            return;
+        }
     }
+    // Through symbolic links: the file they lead to is replaced, the links stay.
+    const std::string target = finalTarget(path);
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        writeInPlace(target, path, produce);
-        return;
+        failIo(path, "openFile", S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
     }
     const std::filesystem::path targetPath(target);
     const std::string name = targetPath.filename().string();

@@ -365,6 +365,18 @@ TEST_F(FileIOTest, PipesAndDevicesAreWrittenInPlace) {
     }
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"pipe", "to-pipe"}));
 
+    // A name for a descriptor, like /dev/stdout, leads to a pipe that has no
+    // path of its own.
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string descriptorName = "/dev/fd/" + std::to_string(ends[1]);
+    writeUtf8File(descriptorName, [](TextSink& sink) { sink.put("to the descriptor"); });
+    ::close(ends[1]);
+    char buffer[64] = {};
+    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    ::close(ends[0]);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "to the descriptor");
+
     writeUtf8File("/dev/null", [](TextSink& sink) { sink.put("discarded"); });
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(fileBytes("/dev/null"), "");
