@@ -347,11 +347,13 @@ public:
 
     int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
 
-    float number() { return below(4) == 0 ? freshNumber() : pool_[static_cast<std::size_t>(below(static_cast<int>(pool_.size())))]; }
+    float number() {
+        return below(4) == 0 ? freshNumber() : pool_[static_cast<std::size_t>(below(static_cast<int>(pool_.size())))];
+    }
 
     std::string text() {
         static const char* const known[] = {"TOOLS/TOOLSNODRAW", "BRICK/BRICKWALL031D", "DEV/DEV_MEASUREGENERIC01B",
-                                            "Gr\xC3\xBC\xC3\x9F" "e", "\xE6\xB0\xB4/\xF0\x9F\x8C\x8A", ""};
+                                            "Gr\u00FC\u00DFe", "\u6C34/\U0001F30A", ""};
         switch (below(8)) {
         case 0:
         case 1:
@@ -383,8 +385,11 @@ private:
             return static_cast<float>(below(41) - 20);
         case 2:
             return static_cast<float>(below(4097) - 2048) * 16.0f;
-        case 3: // short and long binary fractions, below 2^24
-            return sign * std::ldexp(static_cast<float>(random_() & ((1u << (1 + below(24))) - 1)), -below(13));
+        case 3: { // short and long binary fractions, below 2^24
+            const uint32_t mask = (1u << (1 + below(24))) - 1;
+            const int places = below(13);
+            return sign * std::ldexp(static_cast<float>(random_() & mask), -places);
+        }
         case 4: { // around the edges of the fixed layout and of exact integers
             static const float edges[] = {0.1f, 1.0e7f, 16777216.0f, 1.0f, 0.125f, 1000.0f};
             const uint32_t bits = std::bit_cast<uint32_t>(edges[below(6)]);
@@ -392,14 +397,20 @@ private:
         }
         case 5: // any pattern below 2^126, subnormals included: no sum of two overflows
             return std::bit_cast<float>(static_cast<uint32_t>(random_()) % 0x7E000000u) * sign;
-        case 6: // decimals that binary holds only nearly
-            return sign * static_cast<float>(below(100000)) / static_cast<float>(below(2) == 0 ? 100 : 1000);
-        case 7: // exponent forms, large and small
-            return sign * static_cast<float>((1 + below(999)) * std::pow(10.0, below(25) - 12));
+        case 6: { // decimals that binary holds only nearly
+            const int hundredths = below(100000);
+            return sign * static_cast<float>(hundredths) / static_cast<float>(below(2) == 0 ? 100 : 1000);
+        }
+        case 7: { // exponent forms, large and small
+            const int digits = 1 + below(999);
+            return sign * static_cast<float>(digits * std::pow(10.0, below(25) - 12));
+        }
         case 8:
             return sign * static_cast<float>(1.0e7 + static_cast<double>(random_()) * 100.0);
-        default:
-            return sign * std::ldexp(static_cast<float>(1 + below(1000)), -below(4));
+        default: {
+            const int whole = 1 + below(1000);
+            return sign * std::ldexp(static_cast<float>(whole), -below(4));
+        }
         }
     }
 
@@ -572,7 +583,9 @@ void spoil(World& world, RandomWorlds& random) {
                          std::numeric_limits<float>::max()}; // max: only the sum of a point overflows
     const char* const breaks[] = {"\"", "\r", "\n", "a\"b", "line\r\nbreak"};
     const float number = bad[random.below(5)];
-    const std::string text = random.text() + breaks[random.below(5)] + random.text();
+    std::string text = random.text();
+    text += breaks[random.below(5)];
+    text += random.text();
     std::vector<Brush*> solids;
     for (Brush& brush : world.brushes) {
         solids.push_back(&brush);
@@ -607,8 +620,9 @@ void spoil(World& world, RandomWorlds& random) {
     Entity& entity = world.entities[static_cast<std::size_t>(random.below(static_cast<int>(world.entities.size())))];
     switch (random.below(5)) {
     case 0:
-        entity.properties.insert(entity.properties.begin() + random.below(static_cast<int>(entity.properties.size()) + 1),
-                                 EPString{random.below(2) == 0 ? text : "key", random.below(2) == 0 ? text : "value"});
+        entity.properties.insert(
+            entity.properties.begin() + random.below(static_cast<int>(entity.properties.size()) + 1),
+            EPString{random.below(2) == 0 ? text : "key", random.below(2) == 0 ? text : "value"});
         break;
     case 1:
         entity.properties.push_back(EPFloat{"wait", number});
