@@ -60,14 +60,19 @@ constexpr bool holdsByte(uint64_t word, unsigned char byte) {
     return ((x - ones) & ~x & (ones * 0x80)) != 0;
 }
 
-// A double quote, carriage return or line feed, eight bytes at a time.
+// A double quote, carriage return or line feed among the word's bytes.
+constexpr bool holdsLineBreak(uint64_t word) {
+    return holdsByte(word, '"') || holdsByte(word, '\r') || holdsByte(word, '\n');
+}
+
+// The same for a text, eight bytes at a time.
 bool breaksTheLine(std::string_view text) {
     const char* p = text.data();
     std::size_t n = text.size();
     for (; n >= 8; p += 8, n -= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
-        if (holdsByte(word, '"') || holdsByte(word, '\r') || holdsByte(word, '\n')) {
+        if (holdsLineBreak(word)) {
             return true;
         }
     }
@@ -82,36 +87,37 @@ bool breaksTheLine(std::string_view text) {
 // The texts of recently written numbers, by their bits: map numbers repeat
 // a lot (directions, scales, the corners that the sides of a solid share),
 // and copying a text is much cheaper than making it. Zero never enters, so
-// the empty slots, keyed 0, never match.
+// the empty slots, keyed 0, never match; only the keys start cleared, as
+// every block written on its own makes a memo of its own.
 class NumberMemo {
 public:
+    NumberMemo() : bits_{} {}
+
     // Writes the text of x, which is finite and not zero, at out, which has
     // room for common::numberRoom bytes.
     char* write(char* out, float x) {
         const auto bits = std::bit_cast<uint32_t>(x);
         const uint32_t slot = (bits * 0x9E3779B1u) >> (32 - slotBits);
-        Entry& entry = entries_[slot];
-        if (entry.bits == bits) {
-            std::memcpy(out, entry.text, sizeof entry.text);
-            return out + entry.length;
+        if (bits_[slot] == bits) {
+            std::memcpy(out, texts_[slot], textSize);
+            return out + lengths_[slot];
         }
         char* const end = common::writeNumber(out, x);
-        entry.bits = bits;
-        entry.length = static_cast<uint32_t>(end - out);
-        std::memcpy(entry.text, out, sizeof entry.text);
+        bits_[slot] = bits;
+        lengths_[slot] = static_cast<uint8_t>(end - out);
+        std::memcpy(texts_[slot], out, textSize);
         return end;
     }
 
 private:
     static constexpr int slotBits = 9;
-    static_assert(common::maxNumberText <= 16 && common::numberRoom >= 16);
+    static constexpr std::size_t slots = std::size_t{1} << slotBits;
+    static constexpr std::size_t textSize = 16;
+    static_assert(common::maxNumberText <= textSize && common::numberRoom >= textSize);
 
-    struct Entry {
-        uint32_t bits = 0;
-        uint32_t length = 0;
-        char text[16] = {};
-    };
-    Entry entries_[1 << slotBits];
+    uint32_t bits_[slots];
+    uint8_t lengths_[slots];
+    char texts_[slots][textSize];
 };
 
 // A fixed buffer of one piece plus headroom. The write functions put text at
@@ -120,7 +126,7 @@ private:
 class VmfText {
 public:
     explicit VmfText(TextSink& sink)
-        : sink_(sink), buffer_(std::make_unique<char[]>(pieceSize + headroom)), end_(buffer_.get()),
+        : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(pieceSize + headroom)), end_(buffer_.get()),
           numbers_(std::make_unique<NumberMemo>()) {}
 
     template <std::size_t N>
@@ -131,6 +137,10 @@ public:
 
     // Map texts sit between double quotes on one line, with no escapes.
     void text(std::string_view text) {
+        if (text.size() <= 16) {
+            shortText(text);
+            return;
+        }
         if (breaksTheLine(text)) {
             refuseText(text);
         }
@@ -142,6 +152,42 @@ public:
             text.remove_prefix(n);
             settle();
         }
+    }
+
+    // Most texts of a map are short (keys, names, connection fields): they
+    // are read and written as two words that overlap, or byte by byte.
+    void shortText(std::string_view text) {
+        const char* const p = text.data();
+        const std::size_t n = text.size();
+        if (n >= 8) {
+            shortWords<8>(text);
+        } else if (n >= 4) {
+            shortWords<4>(text);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (p[i] == '"' || p[i] == '\r' || p[i] == '\n') {
+                    refuseText(text);
+                }
+                end_[i] = p[i];
+            }
+        }
+        end_ += n;
+    }
+
+    // A text of `word` to 2 * `word` bytes, end_ left where it was.
+    template <std::size_t word>
+    void shortWords(std::string_view text) {
+        const std::size_t n = text.size();
+        uint64_t first = 0;
+        uint64_t last = 0;
+        std::memcpy(&first, text.data(), word);
+        std::memcpy(&last, text.data() + n - word, word);
+        // The bytes above a 4-byte word are zero, which none of the three is.
+        if (holdsLineBreak(first) || holdsLineBreak(last)) {
+            refuseText(text);
+        }
+        std::memcpy(end_, &first, word);
+        std::memcpy(end_ + n - word, &last, word);
     }
 
     // `key` names the line the number goes into, for the message.
@@ -246,14 +292,19 @@ void writeSolid(VmfText& out, const Brush& brush) {
 // Each solid's sides, and each side's material name, lie apart on the
 // heap. Asking for the sides two solids ahead and for the material names one
 // solid ahead, while this one is written, hides most of the wait for them.
+// Asks for every cache line of the elements.
+template <class Element>
+void prefetchAll(const std::vector<Element>& elements) {
+    const char* const begin = reinterpret_cast<const char*>(elements.data());
+    const std::size_t bytes = elements.size() * sizeof(Element);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(begin + offset);
+    }
+}
+
 void prefetchSides(const std::vector<Brush>& brushes, std::size_t index) {
     if (index < brushes.size()) {
-        const std::vector<Plane>& planes = brushes[index].planes;
-        const char* const begin = reinterpret_cast<const char*>(planes.data());
-        const char* const end = reinterpret_cast<const char*>(planes.data() + planes.size());
-        for (const char* p = begin; p < end; p += 64) {
-            __builtin_prefetch(p);
-        }
+        prefetchAll(brushes[index].planes);
     }
 }
 
@@ -280,25 +331,33 @@ void writeGroup(VmfText& out, const Group& group) {
     out.literal("\"}");
 }
 
-void writeProperty(VmfText& out, const EntityProperty& property) {
-    const std::string& key = eKey(property);
+void writeKey(VmfText& out, const std::string& key) {
     out.settle();
     out.literal("\r\n\"");
     out.text(key);
     out.literal("\" \"");
+}
+
+void writeProperty(VmfText& out, const EntityProperty& property) {
     if (const auto* p = std::get_if<EPInt>(&property)) {
+        writeKey(out, p->eKey);
         out.integer(p->eInt);
     } else if (const auto* p = std::get_if<EPFloat>(&property)) {
-        out.number(p->eFloat, key);
+        writeKey(out, p->eKey);
+        out.number(p->eFloat, p->eKey);
     } else if (const auto* p = std::get_if<EPString>(&property)) {
+        writeKey(out, p->eKey);
         out.text(p->eString);
     } else if (const auto* p = std::get_if<EPVec4>(&property)) {
+        writeKey(out, p->eKey);
         const Vec4& v = p->eVec4;
-        writeTriple(out, Vec3{v[0], v[1], v[2]}, key);
+        writeTriple(out, Vec3{v[0], v[1], v[2]}, p->eKey);
         out.literal(" ");
-        out.number(v[3], key);
+        out.number(v[3], p->eKey);
     } else {
-        writeTriple(out, std::get<EPVec3>(property).eVec3, key);
+        const EPVec3& vec3 = std::get<EPVec3>(property);
+        writeKey(out, vec3.eKey);
+        writeTriple(out, vec3.eVec3, vec3.eKey);
     }
     out.literal("\"");
 }
@@ -341,6 +400,26 @@ void writeEntity(VmfText& out, const Entity& entity) {
     out.literal("}");
 }
 
+// An entity's properties and connections lie apart on the heap too.
+void writeEntities(VmfText& out, const std::vector<Entity>& entities) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + 3 < entities.size()) {
+            prefetchAll(entities[i + 3].properties);
+            prefetchAll(entities[i + 3].connections);
+            __builtin_prefetch(entities[i + 3].brushes.data());
+        }
+        if (i + 2 < entities.size()) {
+            prefetchSides(entities[i + 2].brushes, 0);
+            prefetchSides(entities[i + 2].brushes, 1);
+        }
+        if (i + 1 < entities.size()) {
+            prefetchMaterials(entities[i + 1].brushes, 0);
+            prefetchMaterials(entities[i + 1].brushes, 1);
+        }
+        writeEntity(out, entities[i]);
+    }
+}
+
 void writeWorld(VmfText& out, const World& world) {
     out.literal("viewsettings{\r\n\"nGridSpacing\" \"16\"}\r\nworld{\r\n\"classname\" \"worldspawn\"");
     writeSolids(out, world.brushes);
@@ -348,9 +427,7 @@ void writeWorld(VmfText& out, const World& world) {
         writeGroup(out, group);
     }
     out.literal("}");
-    for (const Entity& entity : world.entities) {
-        writeEntity(out, entity);
-    }
+    writeEntities(out, world.entities);
     out.literal("\r\n");
 }
 
