@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t pieceSize = std::size_t{1} << 16;
 
 // Room behind a full piece for the longest text written between two checks
-// of the fill level: the numbers and literals of one line, at most a few
-// hundred bytes. Texts from the model have no bound and are checked apart.
+// of the fill level: the literals, numbers and short texts of one side or
+// line, at most a few hundred bytes. Longer texts check as they go.
 constexpr std::size_t headroom = 4096;
 
 // The text as it appears in a one-line message: line breaks as \r and \n.
@@ -289,9 +289,6 @@ void writeSolid(VmfText& out, const Brush& brush) {
     out.literal("}");
 }
 
-// Each solid's sides, and each side's material name, lie apart on the
-// heap. Asking for the sides two solids ahead and for the material names one
-// solid ahead, while this one is written, hides most of the wait for them.
 // Asks for every cache line of the elements.
 template <class Element>
 void prefetchAll(const std::vector<Element>& elements) {
@@ -316,6 +313,9 @@ void prefetchMaterials(const std::vector<Brush>& brushes, std::size_t index) {
     }
 }
 
+// Each solid's sides, and each side's material name, lie apart on the
+// heap. Asking for the sides two solids ahead and for the material names one
+// solid ahead, while this one is written, hides most of the wait for them.
 void writeSolids(VmfText& out, const std::vector<Brush>& brushes) {
     for (std::size_t i = 0; i < brushes.size(); ++i) {
         prefetchSides(brushes, i + 2);
@@ -400,7 +400,10 @@ void writeEntity(VmfText& out, const Entity& entity) {
     out.literal("}");
 }
 
-// An entity's properties and connections lie apart on the heap too.
+// An entity's properties and connections lie apart on the heap too, and so
+// do its solids: those are asked for three entities ahead, the sides of its
+// first two solids two ahead and their material names one ahead. All of its
+// solids would flood the cache where an entity holds many.
 void writeEntities(VmfText& out, const std::vector<Entity>& entities) {
     for (std::size_t i = 0; i < entities.size(); ++i) {
         if (i + 3 < entities.size()) {
