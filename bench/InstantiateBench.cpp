@@ -78,8 +78,9 @@ int main() {
 
     std::printf("instantiate a 20-brush sequence with conditions, %d times\n", pieces);
     std::printf("  %.0f pieces/s (%.2f s, %zu solids)\n", pieces / instantiating, instantiating, solids);
-    std::printf("  reference, copying one instance's %zu solids as often: %.0f copies/s (%.2f s), ratio %.2f\n",
-                one.size(), pieces / copying, copying, instantiating / copying);
+    std::printf("  reference, copying one instance's %zu solids as often: %.0f copies/s (%.2f s, %zu solids), "
+                "ratio %.2f\n",
+                one.size(), pieces / copying, copying, copied, instantiating / copying);
 
     constexpr int brushes = 100000;
     const std::string text = bigModel(brushes);

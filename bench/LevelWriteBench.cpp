@@ -20,7 +20,8 @@
 #include <unistd.h>
 
 #include "Common/FatalError.hpp"
-#include "Common/FileIO.hpp"
+#include "Common/FileReader.hpp"
+#include "Common/FileWriter.hpp"
 #include "Common/TextSink.hpp"
 #include "Levels/FloatStream.hpp"
 #include "Levels/LifeCells.hpp"

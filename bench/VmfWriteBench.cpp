@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "Common/FatalError.hpp"
-#include "Common/FileIO.hpp"
+#include "Common/FileWriter.hpp"
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 

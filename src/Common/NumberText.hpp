@@ -29,10 +29,6 @@ inline constexpr std::size_t numberRoom = 24;
 
 namespace detail {
 
-// The same digits, computed step by step in wide exact integers; slow, kept
-// as the plain statement that the faster floatDigits is checked against.
-FloatDigits floatDigitsReference(float x);
-
 // The map text of x as showNumber makes it for any value: the base text,
 // then the trimming rules. out has room for numberRoom bytes.
 char* writeNumberGeneral(char* out, float x);

@@ -13,7 +13,41 @@ std::string toUtf8(std::u32string_view text);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // Code points of a text known to be ASCII or valid UTF-8 (program literals
-// and test fixtures); malformed input is a programming error and throws.
+// and test fixtures). Decoded by the strict decoder below, so malformed
+// input fails with its message.
 std::u32string fromUtf8(std::string_view bytes);
 
 } // namespace tarnwick
+
+namespace tarnwick::common {
+
+// The program's one UTF-8 decoder. Strict (no overlong forms, surrogates or
+// values above U+10FFFF) and fed block by block: a sequence that a block
+// leaves open is completed by the next one. A fault throws FatalError naming
+// the offending byte: "Cannot decode byte '\x..': UTF-8 block decoder:
+// Invalid UTF-8 stream".
+class StrictUtf8Decoder {
+public:
+    // Decodes the whole block before handing anything over, so a fault in
+    // it leaves both out and the decoder as they were.
+    void feed(std::string_view block, std::u16string& out);
+    void feed(std::string_view block, std::u32string& out);
+    // Throws, naming the open sequence's first byte, when the input ended
+    // inside a sequence.
+    void finish() const;
+
+private:
+    template <class Unit>
+    void decode(std::string_view block, std::basic_string<Unit>& out);
+
+    char32_t codePoint_ = 0;
+    int pending_ = 0; // continuation bytes still to come
+    unsigned char lower_ = 0x80;
+    unsigned char upper_ = 0xBF;
+    unsigned char lead_ = 0;
+};
+
+// The code points of a whole UTF-8 text, strictly decoded.
+std::u32string decodeUtf8(std::string_view bytes);
+
+} // namespace tarnwick::common

@@ -1,5 +1,9 @@
 #include "ConfigFile/Interpret.hpp"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "Common/FatalError.hpp"
 #include "ConfigFile/Literals.hpp"
 
@@ -9,98 +13,172 @@ namespace {
 
 using parsing::configfile::RuleType;
 using parsing::configfile::TokenType;
-using ConfigToken = parsing::base::Token<TokenType>;
 
-// Appends the name's text to a key, after a "." when the key is not empty.
-void appendName(std::u32string& key, const ConfigTree& node) {
+// Where the keys go: as texts in one buffer, each key a length of it (every
+// key extends the one of its scope, which stays in place while the scope is
+// open), or as nodes of a map's key tree.
+class TextKeys {
+public:
+    using Key = std::size_t;
+    explicit TextKeys(const std::u32string& prefix) : buffer_(prefix) {}
+    Key start() const { return buffer_.size(); }
+    Key extend(Key key, std::u32string_view part) {
+        buffer_.resize(key);
+        if (key != 0) {
+            buffer_ += U'.';
+        }
+        buffer_ += part;
+        return buffer_.size();
+    }
+    void add(Key key, ConfigEntry entry) { out_.emplace_back(buffer_.substr(0, key), std::move(entry)); }
+    std::u32string text(Key key) const { return buffer_.substr(0, key); }
+    KeyedEntries take() { return std::move(out_); }
+
+private:
+    std::u32string buffer_;
+    KeyedEntries out_;
+};
+
+class MapKeys {
+public:
+    using Key = ConfigMap::Key;
+    explicit MapKeys(ConfigMap& map) : map_(map) {}
+    Key extend(Key key, std::u32string_view part) { return map_.child(key, part); }
+    void add(Key key, ConfigEntry entry) { map_.entriesOf(key).push_front(std::move(entry)); }
+
+private:
+    ConfigMap& map_;
+};
+
+template <class Node>
+decltype(auto) tokenOf(const Node& node, const char* what) {
+    if (!node.isTokenNode()) {
+        throw FatalError(what);
+    }
+    return node.tokToken();
+}
+
+// The key of a name node under `key`: its parts one after another.
+template <class Keys, class Node>
+typename Keys::Key extendByName(Keys& keys, typename Keys::Key key, const Node& node) {
     if (!node.isRuleNode()) {
         throw FatalError("readAnyName: the name is not a rule node");
     }
-    if (!key.empty()) {
-        key += U'.';
-    }
-    for (const ConfigTree& child : node.ruleChildren()) {
+    for (const auto& child : node.ruleChildren()) {
         if (child.isTokenNode()) {
-            key += child.tokToken().tokImage;
-            continue;
+            continue; // the "." between parts
         }
         const auto& part = child.ruleChildren();
         if (part.empty()) {
             throw FatalError("readAnyName: a name part without its token");
         }
-        key += part.front().tokToken().tokImage;
+        key = keys.extend(key, std::u32string_view(part.front().tokToken().tokImage));
     }
+    return key;
 }
 
-const ConfigToken& valueToken(const ConfigTree& node) {
-    if (!node.isTokenNode()) {
-        throw FatalError("interpret: the value of an entry is not a token");
-    }
-    return node.tokToken();
-}
-
-const ConfigToken& numberToken(const char* operation, const std::vector<ConfigTree>& children, std::size_t at) {
-    if (!children[at].isTokenNode()) {
+template <class Node>
+float numberAt(const char* operation, const Node& component) {
+    if (!component.isTokenNode()) {
         throw FatalError(std::string(operation) + ": a component is not a token");
     }
-    return children[at].tokToken();
+    return readFloat(component.tokToken().tokImage);
 }
 
-const std::vector<ConfigTree>& vectorChildren(const char* operation, const ConfigTree& node, std::size_t least) {
-    if (!node.isRuleNode() || node.ruleChildren().size() < least) {
+// The numbers of a vector node: "vec3" or "vec4", "(", then a number at
+// every other child.
+template <std::size_t N, class Node>
+std::array<float, N> readNumbers(const char* operation, const Node& node) {
+    if (!node.isRuleNode()) {
         throw FatalError(std::string(operation) + ": not a vector node");
     }
-    return node.ruleChildren();
+    const auto& children = node.ruleChildren();
+    std::size_t count = 0;
+    for (auto it = children.begin(); it != children.end() && count < 2 * N + 1; ++it) {
+        ++count;
+    }
+    if (count < 2 * N + 1) {
+        throw FatalError(std::string(operation) + ": not a vector node");
+    }
+    std::array<float, N> out{};
+    auto at = children.begin();
+    ++at;
+    for (std::size_t i = 0; i < N; ++i) {
+        ++at;
+        out[i] = numberAt(operation, *at);
+        ++at;
+    }
+    return out;
 }
 
-void readStringsInto(const std::u32string& prefix, std::span<const ConfigTree> items, KeyedEntries& out) {
-    for (std::size_t i = 0;; i += 3) {
-        if (i >= items.size()) {
+// The "strings" items from the one after "[" on: name, ":", string, ...,
+// then "]".
+template <class Keys, class It>
+void readStringsInto(Keys& keys, typename Keys::Key prefix, It at, It end) {
+    for (;;) {
+        if (at == end) {
             throw FatalError("readStrings: the list has no closing bracket");
         }
-        if (items[i].isTokenNode()) {
-            if (items[i].tokToken().tokType != TokenType::TRBracket) {
+        const auto& name = *at;
+        if (name.isTokenNode()) {
+            if (name.tokToken().tokType != TokenType::TRBracket) {
                 throw FatalError("readStrings: unexpected token in the list");
             }
             return;
         }
-        if (i + 2 >= items.size() || !items[i + 2].isTokenNode()) {
+        ++at;
+        if (at == end || ++at == end || !(*at).isTokenNode()) {
             throw FatalError("readStrings: a name without its string");
         }
-        out.emplace_back(readAnyName(prefix, items[i]), CEString{readString(items[i + 2].tokToken().tokImage)});
+        const auto& text = *at;
+        ++at;
+        const typename Keys::Key key = extendByName(keys, prefix, name);
+        keys.add(key, CEString{readString(text.tokToken().tokImage)});
     }
 }
 
-void interpretEntry(const std::u32string& prefix, const ConfigTree& node, KeyedEntries& out) {
+template <class Keys, class Node>
+void interpretEntry(Keys& keys, typename Keys::Key prefix, const Node& node) {
     const auto& children = node.ruleChildren();
-    if (children.size() < 4 || !children.front().isTokenNode()) {
+    auto at = children.begin();
+    const auto end = children.end();
+    std::size_t count = 0;
+    for (auto it = children.begin(); it != end && count < 4; ++it) {
+        ++count;
+    }
+    if (count < 4 || !(*at).isTokenNode()) {
         throw FatalError("interpret: an entry without its type keyword");
     }
-    const TokenType kind = children.front().tokToken().tokType;
+    const TokenType kind = (*at).tokToken().tokType;
+    ++at;
     if (kind == TokenType::TKeyStrings) {
-        readStringsInto(prefix, std::span(children).subspan(2), out);
+        readStringsInto(keys, prefix, ++at, end);
         return;
     }
-    const ConfigTree& value = children[3];
+    const auto& name = *at;
+    ++at;
+    ++at;
+    const auto& value = *at;
     ConfigEntry entry;
+    const char* notToken = "interpret: the value of an entry is not a token";
     switch (kind) {
     case TokenType::TKeyBool:
-        entry = CEBool{valueToken(value).tokType == TokenType::TKeyTrue};
+        entry = CEBool{tokenOf(value, notToken).tokType == TokenType::TKeyTrue};
         break;
     case TokenType::TKeyInt:
-        entry = CEInt{readInt(valueToken(value).tokImage)};
+        entry = CEInt{readInt(tokenOf(value, notToken).tokImage)};
         break;
     case TokenType::TKeyLong:
-        entry = CELong{readLong(valueToken(value).tokImage)};
+        entry = CELong{readLong(tokenOf(value, notToken).tokImage)};
         break;
     case TokenType::TKeyFloat:
-        entry = CEFloat{readFloat(valueToken(value).tokImage)};
+        entry = CEFloat{readFloat(tokenOf(value, notToken).tokImage)};
         break;
     case TokenType::TKeyDouble:
-        entry = CEDouble{readDouble(valueToken(value).tokImage)};
+        entry = CEDouble{readDouble(tokenOf(value, notToken).tokImage)};
         break;
     case TokenType::TKeyString:
-        entry = CEString{readString(valueToken(value).tokImage)};
+        entry = CEString{readString(tokenOf(value, notToken).tokImage)};
         break;
     case TokenType::TKeyVec3:
         entry = CEVec3{readVec3(value)};
@@ -116,89 +194,107 @@ void interpretEntry(const std::u32string& prefix, const ConfigTree& node, KeyedE
     default:
         throw FatalError("interpret: an entry of no known type");
     }
-    out.emplace_back(readAnyName(prefix, children[1]), std::move(entry));
+    keys.add(extendByName(keys, prefix, name), std::move(entry));
 }
 
-} // namespace
-
-KeyedEntries interpret(const std::u32string& prefix, const ConfigTree& node) {
-    KeyedEntries out;
+template <class Keys, class Node>
+void interpretInto(Keys& keys, typename Keys::Key prefix, const Node& node) {
     if (node.isTokenNode()) {
         if (node.tokToken().tokType != TokenType::TEOF) {
             throw FatalError("interpret: unexpected token node");
         }
-        return out;
+        return;
     }
     if (node.ruleType() == RuleType::REntry) {
-        interpretEntry(prefix, node, out);
-        return out;
+        interpretEntry(keys, prefix, node);
+        return;
     }
     if (node.ruleType() != RuleType::RScope) {
         throw FatalError("interpret: unexpected rule node");
     }
 
-    // Scopes nest as deep as the parser allows, so they are walked with an
-    // explicit stack. One key buffer serves every level: entering a scope
-    // appends its name, leaving it cuts the key back.
+    // Scopes nest as deep as the file does, so they are walked with an
+    // explicit stack of open scopes, each with its key and next child.
+    using Children = decltype(node.ruleChildren());
+    using It = decltype(std::declval<const Children&>().begin());
     struct Frame {
-        std::size_t keyLength; // the key's length outside this scope
-        const std::vector<ConfigTree>* children;
-        std::size_t next;
+        typename Keys::Key key;
+        It next;
+        It end;
     };
-    std::u32string key = prefix;
     std::vector<Frame> stack;
-    const auto enterScope = [&](const ConfigTree& scope) {
-        const auto& children = scope.ruleChildren();
+    const auto enterScope = [&](const auto& scope, typename Keys::Key outer) {
+        const Children children = scope.ruleChildren();
         if (children.empty()) {
             throw FatalError("interpret: a scope without its name");
         }
-        const std::size_t outer = key.size();
-        appendName(key, children.front());
-        stack.push_back({outer, &children, 0});
+        stack.push_back(Frame{extendByName(keys, outer, *children.begin()), children.begin(), children.end()});
     };
-    enterScope(node);
+    enterScope(node, prefix);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next == top.children->size()) {
-            key.resize(top.keyLength);
+        if (top.next == top.end) {
             stack.pop_back();
             continue;
         }
-        const ConfigTree& child = (*top.children)[top.next++];
+        const auto& child = *top.next;
+        ++top.next;
         if (!child.isRuleNode()) {
             continue;
         }
         if (child.ruleType() == RuleType::RScope) {
-            enterScope(child);
+            enterScope(child, top.key);
         } else if (child.ruleType() == RuleType::REntry) {
-            interpretEntry(key, child, out);
+            interpretEntry(keys, top.key, child);
         }
     }
-    return out;
 }
 
-std::u32string readAnyName(const std::u32string& prefix, const ConfigTree& node) {
-    std::u32string key = prefix;
-    appendName(key, node);
-    return key;
+} // namespace
+
+template <class Node>
+KeyedEntries interpret(const std::u32string& prefix, const Node& node) {
+    TextKeys keys(prefix);
+    interpretInto(keys, keys.start(), node);
+    return keys.take();
 }
 
-KeyedEntries readStrings(const std::u32string& prefix, std::span<const ConfigTree> items) {
-    KeyedEntries out;
-    readStringsInto(prefix, items, out);
-    return out;
+void insertDefinitions(ConfigMap& map, ConfigMap::Key scope, const ConfigNode& node) {
+    MapKeys keys(map);
+    interpretInto(keys, scope, node);
 }
 
-Vec3 readVec3(const ConfigTree& node) {
-    const auto& c = vectorChildren("readVec3", node, 7);
-    return {readFloat(numberToken("readVec3", c, 2).tokImage), readFloat(numberToken("readVec3", c, 4).tokImage),
-            readFloat(numberToken("readVec3", c, 6).tokImage)};
+template <class Node>
+std::u32string readAnyName(const std::u32string& prefix, const Node& node) {
+    TextKeys keys(prefix);
+    return keys.text(extendByName(keys, keys.start(), node));
 }
 
-Vec4 readVec4(const ConfigTree& node) {
-    const auto& c = vectorChildren("readVec4", node, 9);
-    return {readFloat(numberToken("readVec4", c, 2).tokImage), readFloat(numberToken("readVec4", c, 4).tokImage),
-            readFloat(numberToken("readVec4", c, 6).tokImage), readFloat(numberToken("readVec4", c, 8).tokImage)};
+KeyedEntries readStrings(const std::u32string& prefix, const std::vector<ConfigRecord>& items) {
+    TextKeys keys(prefix);
+    readStringsInto(keys, keys.start(), items.begin(), items.end());
+    return keys.take();
 }
+
+template <class Node>
+Vec3 readVec3(const Node& node) {
+    const auto v = readNumbers<3>("readVec3", node);
+    return {v[0], v[1], v[2]};
+}
+
+template <class Node>
+Vec4 readVec4(const Node& node) {
+    const auto v = readNumbers<4>("readVec4", node);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+template KeyedEntries interpret(const std::u32string&, const ConfigNode&);
+template KeyedEntries interpret(const std::u32string&, const ConfigRecord&);
+template std::u32string readAnyName(const std::u32string&, const ConfigNode&);
+template std::u32string readAnyName(const std::u32string&, const ConfigRecord&);
+template Vec3 readVec3(const ConfigNode&);
+template Vec3 readVec3(const ConfigRecord&);
+template Vec4 readVec4(const ConfigNode&);
+template Vec4 readVec4(const ConfigRecord&);
 
 } // namespace tarnwick::configfile

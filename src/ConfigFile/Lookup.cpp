@@ -1,5 +1,6 @@
 #include "ConfigFile/Lookup.hpp"
 
+#include <iterator>
 #include <string_view>
 
 #include "Common/FatalError.hpp"
@@ -13,226 +14,175 @@ namespace {
     throw FatalError(std::string(prefix) + toUtf8(key) + "\"");
 }
 
-// The newest entry when it has the alternative asked for, else null; a
-// missing key fails with the untyped message.
+// What a typed read needs of its variant: the value it gives and the error
+// of a newest entry of another variant.
 template <class Alt>
-const Alt* newest(const ConfigMap& map, const std::u32string& key) {
-    return std::get_if<Alt>(&lookupEntry(map, key));
+struct Typed;
+
+template <>
+struct Typed<CEBool> {
+    static bool value(const CEBool& e) { return e.value; }
+    static constexpr auto error = errorNoBoolEntry;
+};
+template <>
+struct Typed<CEInt> {
+    static int32_t value(const CEInt& e) { return e.value; }
+    static constexpr auto error = errorNoIntEntry;
+};
+template <>
+struct Typed<CELong> {
+    static int64_t value(const CELong& e) { return e.value; }
+    static constexpr auto error = errorNoLongEntry;
+};
+template <>
+struct Typed<CEFloat> {
+    static float value(const CEFloat& e) { return e.value; }
+    static constexpr auto error = errorNoFloatEntry;
+};
+template <>
+struct Typed<CEDouble> {
+    static double value(const CEDouble& e) { return e.value; }
+    static constexpr auto error = errorNoDoubleEntry;
+};
+template <>
+struct Typed<CEString> {
+    static std::u32string value(const CEString& e) { return e.value; }
+    static constexpr auto error = errorNoStringEntry;
+};
+template <>
+struct Typed<CEVec3> {
+    static Vec3 value(const CEVec3& e) { return e.value; }
+    static constexpr auto error = errorNoVec3Entry;
+};
+template <>
+struct Typed<CERGB> {
+    static Vec3 value(const CERGB& e) { return e.value; }
+    static constexpr auto error = errorNoRGBEntry;
+};
+template <>
+struct Typed<CERGBA> {
+    static std::pair<Vec3, float> value(const CERGBA& e) { return {e.colour, e.alpha}; }
+    static constexpr auto error = errorNoRGBAEntry;
+};
+
+// The value of the newest entry; a missing key fails with the untyped
+// message, another variant with the typed one.
+template <class Alt>
+auto get(const ConfigMap& map, const std::u32string& key) {
+    const auto* entry = std::get_if<Alt>(&lookupEntry(map, key));
+    if (entry == nullptr) {
+        Typed<Alt>::error(key);
+    }
+    return Typed<Alt>::value(*entry);
 }
 
+// The same, or nothing for a missing key or another variant.
 template <class Alt>
-const Alt* newestMaybe(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : std::get_if<Alt>(&found->second.front());
+auto maybe(const ConfigMap& map, const std::u32string& key) -> std::optional<decltype(Typed<Alt>::value(Alt{}))> {
+    const ConfigEntries* found = map.find(key);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    const auto* entry = std::get_if<Alt>(&found->front());
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    return Typed<Alt>::value(*entry);
 }
 
 } // namespace
 
 const ConfigEntries& lookupEntries(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    if (found == map.end()) {
+    const ConfigEntries* found = map.find(key);
+    if (found == nullptr) {
         errorNoEntry(key);
     }
-    return found->second;
+    return *found;
 }
 
 std::vector<ConfigEntry> lookupEntriesInOrder(const ConfigMap& map, const std::u32string& key) {
     const ConfigEntries& entries = lookupEntries(map, key);
-    return {entries.rbegin(), entries.rend()};
+    // Oldest first: the newest-first sequence read backwards.
+    return std::vector<ConfigEntry>(std::make_reverse_iterator(entries.end()),
+                                    std::make_reverse_iterator(entries.begin()));
 }
 
 const ConfigEntry& lookupEntry(const ConfigMap& map, const std::u32string& key) {
     return lookupEntries(map, key).front();
 }
 
-bool getBool(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEBool>(map, key)) {
-        return e->value;
-    }
-    errorNoBoolEntry(key);
-}
-
-int32_t getInt(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEInt>(map, key)) {
-        return e->value;
-    }
-    errorNoIntEntry(key);
-}
-
-int64_t getLong(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CELong>(map, key)) {
-        return e->value;
-    }
-    errorNoLongEntry(key);
-}
-
-float getFloat(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEFloat>(map, key)) {
-        return e->value;
-    }
-    errorNoFloatEntry(key);
-}
-
-double getDouble(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEDouble>(map, key)) {
-        return e->value;
-    }
-    errorNoDoubleEntry(key);
-}
-
-std::u32string getString(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEString>(map, key)) {
-        return e->value;
-    }
-    errorNoStringEntry(key);
-}
-
-Vec3 getVec3(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CEVec3>(map, key)) {
-        return e->value;
-    }
-    errorNoVec3Entry(key);
-}
-
-Vec3 getRGB(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CERGB>(map, key)) {
-        return e->value;
-    }
-    errorNoRGBEntry(key);
-}
-
-std::pair<Vec3, float> getRGBA(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newest<CERGBA>(map, key)) {
-        return {e->colour, e->alpha};
-    }
-    errorNoRGBAEntry(key);
-}
+bool getBool(const ConfigMap& map, const std::u32string& key) { return get<CEBool>(map, key); }
+int32_t getInt(const ConfigMap& map, const std::u32string& key) { return get<CEInt>(map, key); }
+int64_t getLong(const ConfigMap& map, const std::u32string& key) { return get<CELong>(map, key); }
+float getFloat(const ConfigMap& map, const std::u32string& key) { return get<CEFloat>(map, key); }
+double getDouble(const ConfigMap& map, const std::u32string& key) { return get<CEDouble>(map, key); }
+std::u32string getString(const ConfigMap& map, const std::u32string& key) { return get<CEString>(map, key); }
+Vec3 getVec3(const ConfigMap& map, const std::u32string& key) { return get<CEVec3>(map, key); }
+Vec3 getRGB(const ConfigMap& map, const std::u32string& key) { return get<CERGB>(map, key); }
+std::pair<Vec3, float> getRGBA(const ConfigMap& map, const std::u32string& key) { return get<CERGBA>(map, key); }
 
 void errorNoEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find an entry for the key \"", key);
 }
-
 void errorNoBoolEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a bool entry for the key \"", key);
 }
-
 void errorNoIntEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a int entry for the key \"", key);
 }
-
 void errorNoLongEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a long entry for the key \"", key);
 }
-
 void errorNoFloatEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a float entry for the key \"", key);
 }
-
 void errorNoDoubleEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a double entry for the key \"", key);
 }
-
 void errorNoStringEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a string entry for the key \"", key);
 }
-
 void errorNoVec3Entry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a vec3 entry for the key \"", key);
 }
-
 void errorNoRGBEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a rgb entry for the key \"", key);
 }
-
 void errorNoRGBAEntry(const std::u32string& key) {
     fail("ConfigFile: Couldn't find a rgba entry for the key \"", key);
 }
 
 std::optional<ConfigEntries> lookupMaybe(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    if (found == map.end()) {
-        return std::nullopt;
-    }
-    return found->second;
+    const ConfigEntries* found = map.find(key);
+    return found == nullptr ? std::nullopt : std::optional<ConfigEntries>(*found);
 }
 
 std::optional<ConfigEntry> lookupEntryMaybe(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    if (found == map.end()) {
-        return std::nullopt;
-    }
-    return found->second.front();
+    const ConfigEntries* found = map.find(key);
+    return found == nullptr ? std::nullopt : std::optional<ConfigEntry>(found->front());
 }
 
 std::optional<std::vector<ConfigEntry>> lookupEntriesInOrderMaybe(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    if (found == map.end()) {
+    if (map.find(key) == nullptr) {
         return std::nullopt;
     }
-    return std::vector<ConfigEntry>(found->second.rbegin(), found->second.rend());
+    return lookupEntriesInOrder(map, key);
 }
 
-std::optional<bool> maybeBool(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEBool>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
-std::optional<int32_t> maybeInt(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEInt>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
-std::optional<int64_t> maybeLong(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CELong>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
-std::optional<float> maybeFloat(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEFloat>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
+std::optional<bool> maybeBool(const ConfigMap& map, const std::u32string& key) { return maybe<CEBool>(map, key); }
+std::optional<int32_t> maybeInt(const ConfigMap& map, const std::u32string& key) { return maybe<CEInt>(map, key); }
+std::optional<int64_t> maybeLong(const ConfigMap& map, const std::u32string& key) { return maybe<CELong>(map, key); }
+std::optional<float> maybeFloat(const ConfigMap& map, const std::u32string& key) { return maybe<CEFloat>(map, key); }
 std::optional<double> maybeDouble(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEDouble>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
+    return maybe<CEDouble>(map, key);
 }
-
 std::optional<std::u32string> maybeString(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEString>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
+    return maybe<CEString>(map, key);
 }
-
-std::optional<Vec3> maybeVec3(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CEVec3>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
-std::optional<Vec3> maybeRGB(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CERGB>(map, key)) {
-        return e->value;
-    }
-    return std::nullopt;
-}
-
+std::optional<Vec3> maybeVec3(const ConfigMap& map, const std::u32string& key) { return maybe<CEVec3>(map, key); }
+std::optional<Vec3> maybeRGB(const ConfigMap& map, const std::u32string& key) { return maybe<CERGB>(map, key); }
 std::optional<std::pair<Vec3, float>> maybeRGBA(const ConfigMap& map, const std::u32string& key) {
-    if (const auto* e = newestMaybe<CERGBA>(map, key)) {
-        return std::pair<Vec3, float>{e->colour, e->alpha};
-    }
-    return std::nullopt;
+    return maybe<CERGBA>(map, key);
 }
 
 // Interpretation converts every literal when it creates the entry, so no

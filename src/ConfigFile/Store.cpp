@@ -4,17 +4,16 @@
 
 namespace tarnwick::configfile {
 
-ConfigMap insertEntries(const std::vector<ConfigTree>& nodes, ConfigMap map) {
-    for (const ConfigTree& node : nodes) {
-        for (auto& [key, entry] : interpret(U"", node)) {
-            map[std::move(key)].push_front(std::move(entry));
-        }
+ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap map) {
+    for (const ConfigNode node : nodes) {
+        insertDefinitions(map, ConfigMap::root, node);
     }
     return map;
 }
 
 ConfigMap readConfig(const std::u32string& text) {
-    const ConfigTree root = parsing::configfile::parseConfig(text);
+    // The tree only lives here, so it reads the caller's text in place.
+    const ConfigTree root = parsing::configfile::parseConfigBorrowed(text);
     return insertEntries(root.ruleChildren(), {});
 }
 

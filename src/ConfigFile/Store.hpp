@@ -3,7 +3,6 @@
 // Loading the configuration map.
 
 #include <string>
-#include <vector>
 
 #include "ConfigFile/ConfigEntry.hpp"
 #include "Parsing/ConfigFile/Parser.hpp"
@@ -12,8 +11,8 @@ namespace tarnwick::configfile {
 
 // Adds the definitions of the root's children (top-level scopes and entries
 // in file order, then the end-of-input token): each definition goes in front
-// of its key's earlier ones.
-ConfigMap insertEntries(const std::vector<parsing::configfile::ConfigTree>& nodes, ConfigMap map);
+// of its key's earlier ones, as it is met.
+ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap map);
 
 // The map of a whole configuration text; every lexical and syntax error of
 // the text ends the run before anything is inserted.

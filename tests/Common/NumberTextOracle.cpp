@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Common/NumberText.hpp"
+#include "Common/FloatDigitsReference.hpp"
 
 namespace tarnwick::common::oracle {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "Common/FloatDigitsReference.hpp"
 #include "Common/NumberTextOracle.hpp"
 
 namespace tarnwick::common {

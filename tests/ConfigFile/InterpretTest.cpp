@@ -18,17 +18,17 @@ using parsing::configfile::TokenType;
 using Rule = parsing::base::NRule<TokenType, RuleType>;
 using Leaf = parsing::base::NToken<TokenType, RuleType>;
 
-ConfigTree leaf(TokenType type, std::u32string image) {
+ConfigRecord leaf(TokenType type, std::u32string image) {
     return Leaf{parsing::base::makeToken<TokenType>({}, type, std::move(image), 1, 1, 0), 0};
 }
 
-ConfigTree rule(RuleType type, std::vector<ConfigTree> children) {
+ConfigRecord rule(RuleType type, std::vector<ConfigRecord> children) {
     return Rule{type, std::move(children), 0};
 }
 
-// The top-level nodes of a parsed text.
-std::vector<ConfigTree> topLevel(const std::u32string& text) {
-    return parsing::configfile::parseConfig(text).ruleChildren();
+// The top-level nodes of a parsed text, as records.
+std::vector<ConfigRecord> topLevel(const std::u32string& text) {
+    return parsing::configfile::parseConfig(text).record().ruleChildren();
 }
 
 std::vector<std::string> keys(const KeyedEntries& pairs) {
@@ -40,7 +40,7 @@ std::vector<std::string> keys(const KeyedEntries& pairs) {
 }
 
 TEST(ConfigInterpret, ScopesPrefixTheirDefinitionsInFileOrder) {
-    const std::vector<ConfigTree> nodes = topLevel(U"s { int b = 1; t.u { strings [ v : \"x\" w : \"y\" ]; } "
+    const std::vector<ConfigRecord> nodes = topLevel(U"s { int b = 1; t.u { strings [ v : \"x\" w : \"y\" ]; } "
                                                    U"bool c = true; } int d = 2;");
     ASSERT_EQ(nodes.size(), 3U);
     EXPECT_EQ(keys(interpret(U"", nodes[0])), (std::vector<std::string>{"s.b", "s.t.u.v", "s.t.u.w", "s.c"}));
@@ -51,8 +51,8 @@ TEST(ConfigInterpret, ScopesPrefixTheirDefinitionsInFileOrder) {
 }
 
 TEST(ConfigInterpret, NamesKeepTheirTextsAsWritten) {
-    const std::vector<ConfigTree> nodes = topLevel(U"int Vec3 . /* x */ int.true = 1;");
-    const ConfigTree& name = nodes[0].ruleChildren()[1];
+    const std::vector<ConfigRecord> nodes = topLevel(U"int Vec3 . /* x */ int.true = 1;");
+    const ConfigRecord& name = nodes[0].ruleChildren()[1];
     EXPECT_EQ(readAnyName(U"", name), U"Vec3.int.true");
     EXPECT_EQ(readAnyName(U"a", name), U"a.Vec3.int.true");
 }
@@ -79,7 +79,7 @@ TEST(ConfigInterpret, RefusesShapesTheGrammarNeverBuilds) {
         {[] { readVec4(rule(RuleType::RVec4, {})); }, "readVec4: not a vector node"},
         {[] { readStrings(U"", {}); }, "readStrings: the list has no closing bracket"},
         {[] {
-             const std::vector<ConfigTree> items = {rule(RuleType::RAnyName, {}), leaf(TokenType::TColon, U":")};
+             const std::vector<ConfigRecord> items = {rule(RuleType::RAnyName, {}), leaf(TokenType::TColon, U":")};
              readStrings(U"", items);
          },
          "readStrings: a name without its string"},

@@ -9,7 +9,9 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
+#include "ConfigFile/Lookup.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "Support/SmallStack.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::configfile {
@@ -50,8 +52,8 @@ std::vector<std::string> describeAll(const ConfigEntries& entries) {
 }
 
 std::vector<std::string> entriesOf(const ConfigMap& map, const std::u32string& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? std::vector<std::string>{"(missing)"} : describeAll(found->second);
+    const ConfigEntries* found = map.find(key);
+    return found == nullptr ? std::vector<std::string>{"(missing)"} : describeAll(*found);
 }
 
 // Scopes, dotted names and "strings" lists that spell the same key meet on
@@ -160,6 +162,14 @@ TEST(ConfigStore, InsertsIntoTheMapItIsGiven) {
     EXPECT_EQ(entriesOf(map, U"b"), (std::vector<std::string>{"CEInt 3"}));
 }
 
+TEST(ConfigStore, AListOfEntriesIsWrittenNewestFirst) {
+    ConfigMap map;
+    map[U"k.l"] = {CEInt{2}, CEString{U"x"}, CEInt{1}};
+    EXPECT_EQ(entriesOf(map, U"k.l"), (std::vector<std::string>{"CEInt 2", "CEString [x]", "CEInt 1"}));
+    EXPECT_EQ(getInt(map, U"k.l"), 2);
+    EXPECT_EQ(map.size(), 1U);
+}
+
 TEST(ConfigStore, PassesParseErrorsThrough) {
     EXPECT_EQ(fatalText([] { readConfig(U"int a = 1; int b = ;"); }), "Line 1, char 20: No rule match including this");
     EXPECT_EQ(fatalText([] { readConfig(U"int a = 1; ?"); }), "Line 1, char 12: No token match");
@@ -200,26 +210,42 @@ std::u32string nestedScopes(int depth) {
     return text;
 }
 
-// The innermost entry's name sits four rules below its scope's nesting level:
-// start, the scopes, the entry, its name and the name part.
-TEST(ConfigStore, LoadsScopesNestedUpToTheParsersBound) {
-    const int depth = parsing::base::kMaxRuleNesting - 4;
-    const ConfigMap map = readConfig(nestedScopes(depth));
+// Nesting is walked without recursion, in the parser and in the store: a
+// stack far too small for one frame per level is enough.
+TEST(ConfigStore, LoadsDeeplyNestedScopesOnASmallStack) {
+    const int depth = 20000;
     std::u32string key;
     for (int i = 0; i < depth; ++i) {
         key += U"a.";
     }
     key += U"x";
-    ASSERT_EQ(map.size(), 1U);
-    EXPECT_EQ(entriesOf(map, key), std::vector<std::string>{"CEInt 1"});
+    testing::runOnSmallStack(256 * 1024, [&] {
+        const ConfigMap map = readConfig(nestedScopes(depth));
+        ASSERT_EQ(map.size(), 1U);
+        EXPECT_EQ(entriesOf(map, key), std::vector<std::string>{"CEInt 1"});
+        EXPECT_EQ(map.count(key.substr(0, key.size() - 2)), 0U);
+    });
 }
 
-TEST(ConfigStore, ScopesNestedBeyondTheBoundEndInTheDepthError) {
-    const int bound = parsing::base::kMaxRuleNesting;
-    const std::string want =
-        "Line " + std::to_string(bound - 2) + ", char 1: Rules nested deeper than " + std::to_string(bound) + " levels";
-    EXPECT_EQ(fatalText([&] { readConfig(nestedScopes(bound - 3)); }), want);
-    EXPECT_EQ(fatalText([&] { readConfig(nestedScopes(bound * 5)); }), want);
+// A long scope name shared by many entries is stored once; every definition
+// still lands on the whole key, and keys that only share the prefix differ.
+TEST(ConfigStore, LongScopeNamesAreSharedByTheirEntries) {
+    const std::u32string scope(3000, U'a');
+    std::u32string text = scope + U" {";
+    for (int i = 0; i < 2000; ++i) {
+        text += U" int b = " + fromUtf8(std::to_string(i)) + U"; int c" + fromUtf8(std::to_string(i % 3)) + U" = 1;";
+    }
+    text += U" }";
+    const ConfigMap map = readConfig(text);
+    EXPECT_EQ(map.size(), 4U);
+    const ConfigEntries& b = map.at(scope + U".b");
+    ASSERT_EQ(b.size(), 2000U);
+    EXPECT_EQ(describe(b.front()), "CEInt 1999");
+    EXPECT_EQ(describe(b.back()), "CEInt 0");
+    EXPECT_EQ(entriesOf(map, scope + U".c2").size(), 666U);
+    EXPECT_EQ(entriesOf(map, scope.substr(1) + U".b"), std::vector<std::string>{"(missing)"});
+    EXPECT_EQ(entriesOf(map, scope + U"a.b"), std::vector<std::string>{"(missing)"});
+    EXPECT_EQ(entriesOf(map, scope), std::vector<std::string>{"(missing)"});
 }
 
 } // namespace

@@ -42,11 +42,6 @@ void xGrammarIndexError(int64_t index, std::size_t length) {
                      std::to_string(index) + "," + std::to_string(length) + ")");
 }
 
-void ruleNestingError(int32_t line, int32_t column) {
-    throw FatalError(position(line, column) + ": Rules nested deeper than " + std::to_string(kMaxRuleNesting) +
-                     " levels");
-}
-
 void simpleTokenStepError(const char* step) {
     throw FatalError(std::string("Parsing/Base/Parser: Non-exhaustive patterns in function ") + step);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/Grammar.hpp"
 #include "Parsing/ConfigFile/Types.hpp"
 
 namespace tarnwick::parsing::configfile {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/FatalError.hpp"
+#include "Parsing/Base/OneCharMatcher.hpp"
 
 namespace tarnwick::parsing::configfile {
 
@@ -30,10 +31,6 @@ bool isOneOf(char32_t c, std::u32string_view set) {
 // after a backslash there.
 constexpr std::u32string_view stringSpecialChars = U"'\"\\";
 constexpr std::u32string_view stringEscapeChars = U"rnt'\"\\";
-
-int32_t oneChar(char32_t wanted, Text text) {
-    return !text.empty() && text.front() == wanted ? 1 : 0;
-}
 
 void advance(int32_t& count, Text& text, int32_t by) {
     count += by;
@@ -303,51 +300,6 @@ Match matchTStringLiteral(int32_t state, int32_t count, Text text) {
     return {TokenType::TStringLiteral, stringLength(state, count, text)};
 }
 
-// The one-character matchers look at the first character only.
-Match matchTAssign(int32_t, int32_t, Text text) {
-    return {TokenType::TAssign, oneChar(U'=', text)};
-}
-
-Match matchTColon(int32_t, int32_t, Text text) {
-    return {TokenType::TColon, oneChar(U':', text)};
-}
-
-Match matchTComma(int32_t, int32_t, Text text) {
-    return {TokenType::TComma, oneChar(U',', text)};
-}
-
-Match matchTLBrace(int32_t, int32_t, Text text) {
-    return {TokenType::TLBrace, oneChar(U'{', text)};
-}
-
-Match matchTLBracket(int32_t, int32_t, Text text) {
-    return {TokenType::TLBracket, oneChar(U'[', text)};
-}
-
-Match matchTLPar(int32_t, int32_t, Text text) {
-    return {TokenType::TLPar, oneChar(U'(', text)};
-}
-
-Match matchTPeriod(int32_t, int32_t, Text text) {
-    return {TokenType::TPeriod, oneChar(U'.', text)};
-}
-
-Match matchTRBrace(int32_t, int32_t, Text text) {
-    return {TokenType::TRBrace, oneChar(U'}', text)};
-}
-
-Match matchTRBracket(int32_t, int32_t, Text text) {
-    return {TokenType::TRBracket, oneChar(U']', text)};
-}
-
-Match matchTRPar(int32_t, int32_t, Text text) {
-    return {TokenType::TRPar, oneChar(U')', text)};
-}
-
-Match matchTSemicolon(int32_t, int32_t, Text text) {
-    return {TokenType::TSemicolon, oneChar(U';', text)};
-}
-
 int32_t matchDigits(int32_t state, int32_t count, Text text) {
     return runLength(state, count, text, isDigit, isDigit);
 }
@@ -515,6 +467,51 @@ int32_t matchCommentSegment(int32_t state, int32_t count, Text text) {
         }
         advance(count, text, 1);
     }
+}
+
+// The one-character tokens.
+Match matchTAssign(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TAssign, U'='>(state, count, text);
+}
+
+Match matchTColon(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TColon, U':'>(state, count, text);
+}
+
+Match matchTComma(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TComma, U','>(state, count, text);
+}
+
+Match matchTLBrace(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TLBrace, U'{'>(state, count, text);
+}
+
+Match matchTLBracket(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TLBracket, U'['>(state, count, text);
+}
+
+Match matchTLPar(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TLPar, U'('>(state, count, text);
+}
+
+Match matchTPeriod(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TPeriod, U'.'>(state, count, text);
+}
+
+Match matchTRBrace(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TRBrace, U'}'>(state, count, text);
+}
+
+Match matchTRBracket(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TRBracket, U']'>(state, count, text);
+}
+
+Match matchTRPar(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TRPar, U')'>(state, count, text);
+}
+
+Match matchTSemicolon(int32_t state, int32_t count, std::u32string_view text) {
+    return base::matchOneChar<TokenType::TSemicolon, U';'>(state, count, text);
 }
 
 } // namespace tarnwick::parsing::configfile

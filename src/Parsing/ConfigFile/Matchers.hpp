@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/Tokenizer.hpp"
 #include "Parsing/ConfigFile/Types.hpp"
 
 namespace tarnwick::parsing::configfile {

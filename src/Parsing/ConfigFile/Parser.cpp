@@ -1,5 +1,8 @@
 #include "Parsing/ConfigFile/Parser.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "Parsing/ConfigFile/Grammar.hpp"
 #include "Parsing/ConfigFile/Lexer.hpp"
 
@@ -7,7 +10,7 @@ namespace tarnwick::parsing::configfile {
 
 namespace {
 
-base::Renderer showTokens(base::TokenStream<TokenType> tokens) {
+base::Renderer showTokens(base::LexedText<TokenType> tokens) {
     std::vector<base::Renderer> items;
     for (const base::Token<TokenType>& token : tokens.all()) {
         items.push_back(showConfigToken(token));
@@ -18,23 +21,25 @@ base::Renderer showTokens(base::TokenStream<TokenType> tokens) {
 } // namespace
 
 const base::Parser<TokenType, RuleType>& configParser() {
-    static const base::Parser<TokenType, RuleType> parser = base::parseWithXGrammar<TokenType, RuleType>(
-        [](TokenType a, TokenType b) { return a == b; }, [](RuleType r) { return base::fromEnum(r); },
-        configGrammar(), RuleType::RStart);
+    static const base::Parser<TokenType, RuleType> parser = base::parseWithEnumGrammar<TokenType, RuleType>(
+        configGrammar(), RuleType::RStart, base::EnumInfo<TokenType>::names.size());
     return parser;
 }
 
-ConfigTree parseConfig(const std::u32string& text) {
-    return base::parseTokens<TokenType, RuleType>(tokenizeConfig, configParser(), text);
+ConfigTree parseConfig(std::u32string text) {
+    return base::parseLanguage(configLexicon(), configParser(), std::move(text));
 }
 
-base::TokenStream<TokenType> tokenizeConfig(std::u32string text) {
-    return base::lexTokens<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, configMatchers(), std::move(text));
+ConfigTree parseConfigBorrowed(std::u32string_view text) {
+    return base::parseBorrowed(configLexicon(), configParser(), text);
 }
 
-base::TokenStream<TokenType> tokenizeConfigLenient(std::u32string text) {
-    return base::lexTokensLenient<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, configMatchers(),
-                                             std::move(text));
+base::LexedText<TokenType> tokenizeConfig(std::u32string text) {
+    return base::LexedText<TokenType>(std::move(text), configLexicon(), false);
+}
+
+base::LexedText<TokenType> tokenizeConfigLenient(std::u32string text) {
+    return base::LexedText<TokenType>(std::move(text), configLexicon(), true);
 }
 
 base::Renderer showConfigToken(const base::Token<TokenType>& token) {
@@ -42,7 +47,7 @@ base::Renderer showConfigToken(const base::Token<TokenType>& token) {
 }
 
 base::Renderer dumpConfigTree(const std::u32string& text) {
-    return base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, parseConfig(text));
+    return base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, parseConfig(text).record());
 }
 
 base::Renderer printConfigTokens(const std::u32string& text) {

@@ -4,26 +4,36 @@
 // debugging.
 
 #include <string>
+#include <string_view>
 
-#include "Parsing/Base/Definitions.hpp"
+#include "Parsing/Base/LexedText.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ParsedTree.hpp"
 #include "Parsing/Base/ShowList.hpp"
 #include "Parsing/ConfigFile/Types.hpp"
 
 namespace tarnwick::parsing::configfile {
 
-using ConfigTree = base::ParseTree<TokenType, RuleType>;
+// A parsed configuration text (it is its root node), and a node within it.
+using ConfigTree = base::ParsedTree<TokenType, RuleType>;
+using ConfigNode = base::TreeView<TokenType, RuleType>;
+using ConfigNodes = base::ChildNodes<TokenType, RuleType>;
+// The same tree as plain records.
+using ConfigRecord = base::ParseTree<TokenType, RuleType>;
 
 const base::Parser<TokenType, RuleType>& configParser();
 
 // The root is always an RStart rule node. Tokens are made as the parser asks
 // for them, so of a lexical and a syntax error the earlier one is reported:
 // "Line L, char C: No token match" or "Line L, char C: No rule match
-// including this".
-ConfigTree parseConfig(const std::u32string& text);
+// including this". The tree keeps the text.
+ConfigTree parseConfig(std::u32string text);
 
-base::TokenStream<TokenType> tokenizeConfig(std::u32string text);
-base::TokenStream<TokenType> tokenizeConfigLenient(std::u32string text);
+// As parseConfig, for a text that the caller keeps alive while the tree is used.
+ConfigTree parseConfigBorrowed(std::u32string_view text);
+
+base::LexedText<TokenType> tokenizeConfig(std::u32string text);
+base::LexedText<TokenType> tokenizeConfigLenient(std::u32string text);
 
 // Debugging dumps; the program itself never calls them.
 base::Renderer showConfigToken(const base::Token<TokenType>& token);

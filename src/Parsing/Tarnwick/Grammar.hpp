@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/Grammar.hpp"
 #include "Parsing/Tarnwick/Types.hpp"
 
 namespace tarnwick::parsing::tarnwick {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Parsing/Base/Definitions.hpp"
+#include <string_view>
+
+#include "Parsing/Base/Token.hpp"
 #include "Parsing/Tarnwick/Types.hpp"
 
 namespace tarnwick::parsing::tarnwick {
@@ -9,5 +11,8 @@ namespace tarnwick::parsing::tarnwick {
 // text is exactly a keyword (case included) takes the keyword's type; every
 // other field, the token variant included, stays. Other tokens pass as they are.
 base::Token<TokenType> applyKeywords(base::Token<TokenType> token);
+
+// The keyword that a name's text spells, or the type unchanged.
+TokenType keywordType(TokenType type, std::u32string_view image);
 
 } // namespace tarnwick::parsing::tarnwick

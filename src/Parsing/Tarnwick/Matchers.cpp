@@ -1,5 +1,7 @@
 #include "Parsing/Tarnwick/Matchers.hpp"
 
+#include "Parsing/Base/OneCharMatcher.hpp"
+
 namespace tarnwick::parsing::tarnwick {
 
 namespace {
@@ -195,10 +197,6 @@ int32_t matchExponent(int32_t state, int32_t count, View rest) {
             return 0;
         }
     }
-}
-
-Match oneChar(char32_t c, TT type, View rest) {
-    return {type, !rest.empty() && rest.front() == c ? 1 : 0};
 }
 
 Match twoChars(View text, TT type, View rest) {
@@ -404,40 +402,41 @@ Match matchTDoublePipe(int32_t, int32_t, View rest) {
     return twoChars(U"||", TT::TDoublePipe, rest);
 }
 
-Match matchTAssign(int32_t, int32_t, View rest) {
-    return oneChar(U'=', TT::TAssign, rest);
+// The one-character tokens.
+Match matchTAssign(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TAssign, U'='>(state, count, rest);
 }
 
-Match matchTComma(int32_t, int32_t, View rest) {
-    return oneChar(U',', TT::TComma, rest);
+Match matchTComma(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TComma, U','>(state, count, rest);
 }
 
-Match matchTExclamation(int32_t, int32_t, View rest) {
-    return oneChar(U'!', TT::TExclamation, rest);
+Match matchTExclamation(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TExclamation, U'!'>(state, count, rest);
 }
 
-Match matchTLBrace(int32_t, int32_t, View rest) {
-    return oneChar(U'{', TT::TLBrace, rest);
+Match matchTLBrace(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TLBrace, U'{'>(state, count, rest);
 }
 
-Match matchTLPar(int32_t, int32_t, View rest) {
-    return oneChar(U'(', TT::TLPar, rest);
+Match matchTLPar(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TLPar, U'('>(state, count, rest);
 }
 
-Match matchTMinus(int32_t, int32_t, View rest) {
-    return oneChar(U'-', TT::TMinus, rest);
+Match matchTMinus(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TMinus, U'-'>(state, count, rest);
 }
 
-Match matchTPlus(int32_t, int32_t, View rest) {
-    return oneChar(U'+', TT::TPlus, rest);
+Match matchTPlus(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TPlus, U'+'>(state, count, rest);
 }
 
-Match matchTRBrace(int32_t, int32_t, View rest) {
-    return oneChar(U'}', TT::TRBrace, rest);
+Match matchTRBrace(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TRBrace, U'}'>(state, count, rest);
 }
 
-Match matchTRPar(int32_t, int32_t, View rest) {
-    return oneChar(U')', TT::TRPar, rest);
+Match matchTRPar(int32_t state, int32_t count, std::u32string_view rest) {
+    return base::matchOneChar<TokenType::TRPar, U')'>(state, count, rest);
 }
 
 } // namespace tarnwick::parsing::tarnwick

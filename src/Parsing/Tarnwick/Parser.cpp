@@ -12,15 +12,6 @@ namespace {
 
 using TT = TokenType;
 
-base::TokenStream<TokenType> lexParts(std::u32string text) {
-    return base::lexTokens<TokenType>(isIgnorable, applyKeywords, TT::TEOF, partsMatchers(), std::move(text));
-}
-
-base::TokenStream<TokenType> lexPartsLenient(std::u32string text) {
-    return base::lexTokensLenient<TokenType>(isIgnorable, applyKeywords, TT::TEOF, partsMatchers(),
-                                             std::move(text));
-}
-
 std::u32string printTokens(const std::vector<PartsToken>& tokens) {
     std::vector<base::Renderer> items;
     items.reserve(tokens.size());
@@ -60,15 +51,81 @@ const std::vector<base::TokenMatcher<TokenType>>& partsMatchers() {
     return matchers;
 }
 
+base::TokenMatch<TokenType> firstPartsMatch(std::u32string_view rest) {
+    const auto first = [rest](auto... matchers) {
+        base::TokenMatch<TokenType> match{TT::TEOF, 0};
+        (void)(((match = matchers(0, 0, rest)).length != 0) || ...);
+        return match;
+    };
+    const char32_t c = rest.front();
+    switch (c) {
+    case U'/':
+        return first(matchTSingleLineComment, matchTMultiLineComment);
+    case U'\t':
+    case U' ':
+    case U'\r':
+    case U'\n':
+        return first(matchTWhitespace);
+    case U'.':
+    case U'0':
+    case U'1':
+    case U'2':
+    case U'3':
+    case U'4':
+    case U'5':
+    case U'6':
+    case U'7':
+    case U'8':
+    case U'9':
+        return first(matchTFloatLiteral, matchTIntLiteral);
+    case U'"':
+        return first(matchTStringLiteral);
+    case U'&':
+        return first(matchTDoubleAnd);
+    case U'|':
+        return first(matchTDoublePipe);
+    case U'=':
+        return first(matchTAssign);
+    case U',':
+        return first(matchTComma);
+    case U'!':
+        return first(matchTExclamation);
+    case U'{':
+        return first(matchTLBrace);
+    case U'(':
+        return first(matchTLPar);
+    case U'-':
+        return first(matchTMinus);
+    case U'+':
+        return first(matchTPlus);
+    case U'}':
+        return first(matchTRBrace);
+    case U')':
+        return first(matchTRPar);
+    default:
+        return isNameChar(c) ? first(matchTName) : base::TokenMatch<TokenType>{TT::TEOF, 0};
+    }
+}
+
+const base::Lexicon<TokenType>& partsLexicon() {
+    static const base::Lexicon<TokenType> lexicon{
+        firstPartsMatch, [](TokenType type) { return base::fromEnum(type) <= base::fromEnum(TT::TWhitespace); },
+        keywordType, TT::TEOF};
+    return lexicon;
+}
+
 const base::Parser<TokenType, RuleType>& partsParser() {
-    static const base::Parser<TokenType, RuleType> parser = base::parseWithXGrammar<TokenType, RuleType>(
-        [](TokenType a, TokenType b) { return a == b; }, [](RuleType r) { return base::fromEnum(r); },
-        partsGrammar(), RuleType::RStart);
+    static const base::Parser<TokenType, RuleType> parser = base::parseWithEnumGrammar<TokenType, RuleType>(
+        partsGrammar(), RuleType::RStart, base::EnumInfo<TokenType>::names.size());
     return parser;
 }
 
 PartsTree parseParts(std::u32string text) {
-    return base::parseTokens<TokenType, RuleType>(lexParts, partsParser(), std::move(text));
+    return base::parseLanguage(partsLexicon(), partsParser(), std::move(text));
+}
+
+base::LexedText<TokenType> lexParts(std::u32string text) {
+    return base::LexedText<TokenType>(std::move(text), partsLexicon(), false);
 }
 
 std::vector<PartsToken> tokenizeParts(std::u32string text) {
@@ -76,7 +133,7 @@ std::vector<PartsToken> tokenizeParts(std::u32string text) {
 }
 
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text) {
-    return lexPartsLenient(std::move(text)).all();
+    return base::LexedText<TokenType>(std::move(text), partsLexicon(), true).all();
 }
 
 base::Renderer showPartsToken(const PartsToken& token) {
@@ -93,7 +150,7 @@ std::u32string printPartsTokensLenient(std::u32string text) {
 
 std::u32string dumpPartsTree(std::u32string text) {
     const PartsTree tree = parseParts(std::move(text));
-    return base::render(base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, tree));
+    return base::render(base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, tree.record()));
 }
 
 } // namespace tarnwick::parsing::tarnwick

@@ -3,23 +3,38 @@
 // The entry of the level-parts language: model file text in, parse tree out.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "Parsing/Base/Definitions.hpp"
+#include "Parsing/Base/LexedText.hpp"
 #include "Parsing/Base/Parser.hpp"
+#include "Parsing/Base/ParsedTree.hpp"
 #include "Parsing/Base/ShowList.hpp"
+#include "Parsing/Base/TokenTable.hpp"
 #include "Parsing/Tarnwick/Types.hpp"
 
 namespace tarnwick::parsing::tarnwick {
 
 using PartsToken = base::Token<TokenType>;
-using PartsTree = base::ParseTree<TokenType, RuleType>;
+// A parsed model text (it is its root node), a node within it, and the
+// children of a rule node.
+using PartsTree = base::ParsedTree<TokenType, RuleType>;
+using PartsNode = base::TreeView<TokenType, RuleType>;
+using PartsNodes = base::ChildNodes<TokenType, RuleType>;
 
 // Comments and whitespace: they travel in the prefix of the next kept token.
 bool isIgnorable(const PartsToken& token);
 
 // The matchers in priority order; the first non-zero length wins.
 const std::vector<base::TokenMatcher<TokenType>>& partsMatchers();
+
+// The first match of partsMatchers at the front of the text, length 0 for
+// none. Only the matchers that can accept the first character are asked,
+// in list order, which gives the same answer as asking them all.
+base::TokenMatch<TokenType> firstPartsMatch(std::u32string_view rest);
+
+// The tokenizer's values as the compact tokenizer takes them.
+const base::Lexicon<TokenType>& partsLexicon();
 
 const base::Parser<TokenType, RuleType>& partsParser();
 
@@ -31,6 +46,7 @@ PartsTree parseParts(std::u32string text);
 // For inspecting the language during development; nothing in a run calls
 // these. The token lists are the ones parseParts reads, made whole; the
 // lenient forms end the list where no matcher matches instead of failing.
+base::LexedText<TokenType> lexParts(std::u32string text);
 std::vector<PartsToken> tokenizeParts(std::u32string text);
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text);
 base::Renderer showPartsToken(const PartsToken& token);

@@ -14,11 +14,12 @@ using namespace detail;
 // parse tree is dropped: a later use sees exactly what reading on first use
 // would have found, and instantiation never walks the tree again.
 Collection readLevelParts(std::u32string text) {
-    return readCollection(parsing::tarnwick::parseParts(std::move(text)));
+    const parsing::tarnwick::PartsTree tree = parsing::tarnwick::parseParts(std::move(text));
+    return readCollection(tree.root());
 }
 
-Collection detail::readCollection(const PartsTree& root) {
-    const Nodes declarations = root.ruleChildren();
+Collection detail::readCollection(const PartsNode& root) {
+    const std::vector<PartsNode> declarations = childrenOf(root);
 
     auto data = std::make_shared<CollectionData>();
     std::vector<std::u32string> materialNames;
@@ -28,16 +29,16 @@ Collection detail::readCollection(const PartsTree& root) {
     }
     const NameTable materialIndex = nameTable(materialNames, duplicateMaterialError);
 
-    std::unordered_map<std::u32string, std::vector<const PartsTree*>> byName;
+    std::unordered_map<std::u32string, std::vector<PartsNode>> byName;
     std::vector<std::u32string> order;
-    for (const PartsTree& node : declarations) {
+    for (const PartsNode& node : declarations) {
         if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RSequence) {
-            std::u32string name = readAnyName(node.ruleChildren().at(1));
+            std::u32string name = readAnyName(childrenOf(node).at(1));
             auto& nodes = byName[name];
             if (nodes.empty()) {
                 order.push_back(std::move(name));
             }
-            nodes.push_back(&node);
+            nodes.push_back(node);
         }
     }
     for (const std::u32string& name : order) {
@@ -46,7 +47,7 @@ Collection detail::readCollection(const PartsTree& root) {
         if (nodes.size() > 1) {
             entry.fault = makeFault("duplicate sequence \"" + toUtf8(name) + "\"");
         } else {
-            entry.value = std::make_shared<const Sequence>(readSequence(nodes.front()->ruleChildren(), data->materials, materialIndex));
+            entry.value = std::make_shared<const Sequence>(readSequence(childrenOf(nodes.front()), data->materials, materialIndex));
         }
         data->sequences.emplace(name, std::move(entry));
     }

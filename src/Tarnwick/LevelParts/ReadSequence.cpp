@@ -14,15 +14,15 @@ namespace {
 using parsing::tarnwick::RuleType;
 using parsing::tarnwick::TokenType;
 
-bool isRule(const PartsTree& node, RuleType rule) {
+bool isRule(const PartsNode& node, RuleType rule) {
     return node.isRuleNode() && node.ruleType() == rule;
 }
 
-bool isToken(const PartsTree& node, TokenType type) {
+bool isToken(const PartsNode& node, TokenType type) {
     return node.isTokenNode() && node.tokToken().tokType == type;
 }
 
-bool isItem(const PartsTree& node) {
+bool isItem(const PartsNode& node) {
     return isRule(node, RuleType::RBrush) || isRule(node, RuleType::RIfBlock);
 }
 
@@ -42,7 +42,7 @@ struct Context {
     }
 };
 
-Direction readDirection(const PartsTree& keyword) {
+Direction readDirection(const PartsNode& keyword) {
     switch (keyword.tokToken().tokType) {
     case TokenType::TKeyB:
         return Direction::B;
@@ -59,8 +59,9 @@ Direction readDirection(const PartsTree& keyword) {
     }
 }
 
-PlaneDetail readDet(const Context& context, const PartsTree& node) {
-    const Nodes c = node.ruleChildren();
+PlaneDetail readDet(const Context& context, const PartsNode& node) {
+    const std::vector<PartsNode> children = childrenOf(node);
+    const Nodes c = children;
     switch (c[0].tokToken().tokType) {
     case TokenType::TKeyP0:
         return DP0{readVec3(c[1])};
@@ -89,11 +90,12 @@ PlaneDetail readDet(const Context& context, const PartsTree& node) {
     }
 }
 
-Plane readPlane(const Context& context, const PartsTree& node) {
-    const Nodes c = node.ruleChildren();
+Plane readPlane(const Context& context, const PartsNode& node) {
+    const std::vector<PartsNode> children = childrenOf(node);
+    const Nodes c = children;
     Plane plane{readDirection(c[0]), {}, nullptr, {}};
     plane.details.reserve(c.size() - 1);
-    for (const PartsTree& detail : c.subspan(1)) {
+    for (const PartsNode& detail : c.subspan(1)) {
         plane.details.push_back(readDet(context, detail));
     }
     plane.fault = sideFault(plane.details);
@@ -103,9 +105,9 @@ Plane readPlane(const Context& context, const PartsTree& node) {
     return plane;
 }
 
-Brush readBrush(const Context& context, const PartsTree& node) {
+Brush readBrush(const Context& context, const PartsNode& node) {
     Brush brush;
-    for (const PartsTree& child : node.ruleChildren()) {
+    for (const PartsNode& child : node.ruleChildren()) {
         if (isRule(child, RuleType::RPlane)) {
             brush.bPlanes.push_back(readPlane(context, child));
             if (!brush.fault) {
@@ -125,14 +127,14 @@ ConditionTerm readUnaryExpr(const Context& context, Nodes c) {
 
 Condition readBoolOrExpr(const Context& context, Nodes c) {
     Condition condition;
-    for (const PartsTree& group : c) {
+    for (const PartsNode& group : c) {
         if (!isRule(group, RuleType::RBoolAndExpr)) {
             continue;
         }
         std::vector<ConditionTerm> terms;
-        for (const PartsTree& term : group.ruleChildren()) {
+        for (const PartsNode& term : group.ruleChildren()) {
             if (isRule(term, RuleType::RUnaryExpr)) {
-                terms.push_back(readUnaryExpr(context, term.ruleChildren()));
+                terms.push_back(readUnaryExpr(context, childrenOf(term)));
             }
         }
         condition.push_back(std::move(terms));
@@ -159,17 +161,19 @@ Sequence readSequence(Nodes children, const std::vector<Material>& materials, co
     const Context context{sequence.name, sequence.parameters, materials, materialIndex};
 
     // Nested if-blocks are read from a work list, each branch into a list of
-    // its own, so nesting depth costs no stack.
+    // its own, so nesting depth costs no stack. A branch holds the if-block's
+    // children that it covers.
     struct Work {
-        Nodes nodes;
+        std::vector<PartsNode> nodes;
         ListId list;
     };
     sequence.lists.emplace_back();
-    std::vector<Work> work{{children.subspan(headerEnd), 0}};
+    std::vector<Work> work;
+    work.push_back({std::vector<PartsNode>(children.begin() + static_cast<std::ptrdiff_t>(headerEnd), children.end()), 0});
     while (!work.empty()) {
-        const Work next = work.back();
+        const Work next = std::move(work.back());
         work.pop_back();
-        for (const PartsTree& node : next.nodes) {
+        for (const PartsNode& node : next.nodes) {
             if (isRule(node, RuleType::RBrush)) {
                 sequence.lists[next.list].emplace_back(readBrush(context, node));
                 continue;
@@ -177,8 +181,9 @@ Sequence readSequence(Nodes children, const std::vector<Material>& materials, co
             if (!isRule(node, RuleType::RIfBlock)) {
                 continue;
             }
-            const Nodes c = node.ruleChildren();
-            IfBlock block{readBoolOrExpr(context, c[2].ruleChildren()), 0, std::nullopt};
+            const std::vector<PartsNode> ifChildren = childrenOf(node);
+            const Nodes c = ifChildren;
+            IfBlock block{readBoolOrExpr(context, childrenOf(c[2])), 0, std::nullopt};
             const Nodes rest = c.subspan(4);
             std::size_t elseAt = 0;
             while (elseAt < rest.size() && !isToken(rest[elseAt], TokenType::TKeyElse)) {
@@ -186,12 +191,13 @@ Sequence readSequence(Nodes children, const std::vector<Material>& materials, co
             }
             block.iIfContents = static_cast<ListId>(sequence.lists.size());
             sequence.lists.emplace_back();
-            work.push_back({rest.first(elseAt), block.iIfContents});
+            work.push_back({std::vector<PartsNode>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(elseAt)),
+                            block.iIfContents});
             const Nodes elsePart = rest.subspan(elseAt);
             if (std::any_of(elsePart.begin(), elsePart.end(), isItem)) {
                 block.iElseContents = static_cast<ListId>(sequence.lists.size());
                 sequence.lists.emplace_back();
-                work.push_back({elsePart, *block.iElseContents});
+                work.push_back({std::vector<PartsNode>(elsePart.begin(), elsePart.end()), *block.iElseContents});
             }
             sequence.lists[next.list].emplace_back(std::move(block));
         }

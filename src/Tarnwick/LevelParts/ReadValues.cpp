@@ -19,15 +19,15 @@ using parsing::tarnwick::TokenType;
     throw FatalError(std::string(reader) + ": unexpected parse tree");
 }
 
-const std::u32string& tokenText(const PartsTree& node) {
+std::u32string_view tokenText(const PartsNode& node) {
     return node.tokToken().tokImage;
 }
 
-bool isToken(const PartsTree& node, TokenType type) {
+bool isToken(const PartsNode& node, TokenType type) {
     return node.isTokenNode() && node.tokToken().tokType == type;
 }
 
-bool isNumberToken(const PartsTree& node) {
+bool isNumberToken(const PartsNode& node) {
     return isToken(node, TokenType::TIntLiteral) || isToken(node, TokenType::TFloatLiteral);
 }
 
@@ -37,7 +37,7 @@ std::string ascii(std::u32string_view text) {
 
 // The float nearest to a number token's text, once the text is in the form
 // a decimal reader takes.
-float numberValue(const PartsTree& token) {
+float numberValue(const PartsNode& token) {
     return common::decimalToFloat(ascii(common::prepareFloat(tokenText(token))));
 }
 
@@ -93,8 +93,9 @@ std::pair<float, Nodes> signedNumber(Nodes nodes) {
 
 // The components of a vector node: "(", numbers separated by ",", ")".
 template <std::size_t N>
-std::array<float, N> readNumbers(const PartsTree& node) {
-    Nodes rest = Nodes(node.ruleChildren()).subspan(1);
+std::array<float, N> readNumbers(const PartsNode& node) {
+    const std::vector<PartsNode> children = childrenOf(node);
+    Nodes rest = Nodes(children).subspan(1);
     std::array<float, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0) {
@@ -149,13 +150,18 @@ std::u32string decodeString(std::u32string_view literal) {
 
 } // namespace
 
-std::u32string readAnyName(const PartsTree& node) {
-    return tokenText(node.ruleChildren().at(0));
+std::vector<PartsNode> childrenOf(const PartsNode& node) {
+    const auto children = node.ruleChildren();
+    return std::vector<PartsNode>(children.begin(), children.end());
+}
+
+std::u32string readAnyName(const PartsNode& node) {
+    return std::u32string(tokenText(childrenOf(node).at(0)));
 }
 
 std::vector<std::u32string> readAnyNames(Nodes nodes) {
     std::vector<std::u32string> names;
-    for (const PartsTree& node : nodes) {
+    for (const PartsNode& node : nodes) {
         if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RAnyName) {
             names.push_back(readAnyName(node));
         }
@@ -174,9 +180,9 @@ std::pair<std::u32string, Material> readMaterial(Nodes children) {
 
 std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes) {
     std::vector<std::pair<std::u32string, Material>> materials;
-    for (const PartsTree& node : nodes) {
+    for (const PartsNode& node : nodes) {
         if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RMaterial) {
-            materials.push_back(readMaterial(node.ruleChildren()));
+            materials.push_back(readMaterial(childrenOf(node)));
         }
     }
     return materials;
@@ -189,16 +195,16 @@ float readFloatToken(float factor, Nodes nodes) {
     return factor * numberValue(nodes[0]);
 }
 
-float readVec1(const PartsTree& node) {
+float readVec1(const PartsNode& node) {
     return readNumbers<1>(node)[0];
 }
 
-Vec2 readVec2(const PartsTree& node) {
+Vec2 readVec2(const PartsNode& node) {
     const auto v = readNumbers<2>(node);
     return {v[0], v[1]};
 }
 
-Vec3 readVec3(const PartsTree& node) {
+Vec3 readVec3(const PartsNode& node) {
     const auto v = readNumbers<3>(node);
     return {v[0], v[1], v[2]};
 }
@@ -220,7 +226,7 @@ AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName) {
         }
         Term term{0, sign, nullptr};
         if (!terms.empty() && isNumberToken(terms[0])) {
-            const std::u32string& text = tokenText(terms[0]);
+            const std::u32string_view text = tokenText(terms[0]);
             if (readsUnchanged(text)) {
                 term.coefficient = sign * common::decimalToFloat(ascii(text));
             } else {

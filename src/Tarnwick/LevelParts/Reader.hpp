@@ -17,20 +17,23 @@
 
 namespace tarnwick::levelparts::detail {
 
-using parsing::tarnwick::PartsTree;
-using Nodes = std::span<const PartsTree>;
+using parsing::tarnwick::PartsNode;
+using Nodes = std::span<const PartsNode>;
+
+// The children of a rule node, as a list of their own.
+std::vector<PartsNode> childrenOf(const PartsNode& node);
 
 using NameTable = std::unordered_map<std::u32string, Held<int32_t>>;
 
 // Names, numbers, vectors and material declarations.
-std::u32string readAnyName(const PartsTree& node);
+std::u32string readAnyName(const PartsNode& node);
 std::vector<std::u32string> readAnyNames(Nodes nodes);
 std::pair<std::u32string, Material> readMaterial(Nodes children);
 std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes);
 float readFloatToken(float factor, Nodes nodes);
-float readVec1(const PartsTree& node);
-Vec2 readVec2(const PartsTree& node);
-Vec3 readVec3(const PartsTree& node);
+float readVec1(const PartsNode& node);
+Vec2 readVec2(const PartsNode& node);
+Vec3 readVec3(const PartsNode& node);
 // The terms of an mUAdd or mVAdd after its "(", closing ")" included.
 AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName);
 std::string duplicateMaterialError(const std::u32string& name);
@@ -40,7 +43,7 @@ std::string duplicateMaterialError(const std::u32string& name);
 NameTable nameTable(const std::vector<std::u32string>& names, std::string (*duplicate)(const std::u32string&));
 
 // The collection of a parsed file.
-Collection readCollection(const PartsTree& root);
+Collection readCollection(const PartsNode& root);
 
 // A sequence's parameters and contents, from the children of its node.
 Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex);

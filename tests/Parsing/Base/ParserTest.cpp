@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Parsing/Base/TestLanguage.hpp"
+#include "Support/SmallStack.hpp"
 
 namespace tarnwick::parsing::base {
 namespace {
 
 using namespace testlang;
+using tarnwick::testing::runOnSmallStack;
 
 // ---------------------------------------------------------------------------
 // Tokenizer
@@ -619,54 +621,74 @@ std::string brackets(int depth) {
     return std::string(static_cast<std::size_t>(depth), '(') + "a" + std::string(static_cast<std::size_t>(depth), ')');
 }
 
-TEST(GrammarInterpreter, NestingUpToTheBoundParses) {
-    // The start rule is level 1 and the innermost RA, holding 'a', level depth + 2.
-    const int depth = kMaxRuleNesting - 2;
-    const Tree tree = parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(brackets(depth)));
-    int levels = 1;
-    const Tree* node = &tree;
-    while (node->isRuleNode()) {
-        node = &node->ruleChildren()[node->ruleChildren().size() == 3 ? 1 : 0];
-        levels += node->isRuleNode() ? 1 : 0;
-    }
-    EXPECT_EQ(levels, kMaxRuleNesting);
-    EXPECT_EQ(node->tokToken().tokColumn, depth + 1);
+// Nothing bounds the nesting depth: the interpreter keeps its own stack, so
+// a thread stack far too small for one frame per level is enough, for the
+// parse and for every walk over the tree it builds.
+TEST(GrammarInterpreter, DeepNestingParsesOnASmallStack) {
+    const int depth = 20000;
+    runOnSmallStack(256 * 1024, [&] {
+        // The start rule is level 1 and the innermost RA, holding 'a', level depth + 2.
+        const Tree tree = parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(brackets(depth)));
+        int levels = 1;
+        const Tree* node = &tree;
+        while (node->isRuleNode()) {
+            node = &node->ruleChildren()[node->ruleChildren().size() == 3 ? 1 : 0];
+            levels += node->isRuleNode() ? 1 : 0;
+        }
+        EXPECT_EQ(levels, depth + 2);
+        EXPECT_EQ(node->tokToken().tokColumn, depth + 1);
 
-    // The walks, copies and comparisons of a tree this deep stay on the stack too.
-    const Tree copy = tree;
-    EXPECT_EQ(copy, tree);
-    EXPECT_EQ(toUtf8(parseTreeText(copy)), brackets(depth));
-    EXPECT_EQ(tokens(false, copy).size(), static_cast<std::size_t>(2 * depth + 2));
-    EXPECT_EQ(allNodes(copy).size(), static_cast<std::size_t>(3 * depth + 4));
-    EXPECT_EQ(parseTreeStats(copy).back().statDepth, kMaxRuleNesting + 1);
+        const Tree copy = tree;
+        EXPECT_EQ(copy, tree);
+        EXPECT_EQ(toUtf8(parseTreeText(copy)), brackets(depth));
+        EXPECT_EQ(tokens(false, copy).size(), static_cast<std::size_t>(2 * depth + 2));
+        EXPECT_EQ(allNodes(copy).size(), static_cast<std::size_t>(3 * depth + 4));
+        EXPECT_EQ(ruleNodes(copy).size(), static_cast<std::size_t>(depth + 2));
+        EXPECT_EQ(parseTreeStats(copy).back().statDepth, depth + 3);
+        EXPECT_EQ(tree.nodeNumber(), 3 * depth + 3);
+    });
 }
 
-TEST(GrammarInterpreter, NestingBeyondTheBoundIsAnError) {
-    const int depth = kMaxRuleNesting - 1;
-    EXPECT_EQ(fatalText([&] { parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(brackets(depth))); }),
-              "Line 1, char " + std::to_string(depth + 1) + ": Rules nested deeper than " +
-                  std::to_string(kMaxRuleNesting) + " levels");
-    EXPECT_EQ(fatalText([&] { parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(brackets(100000))); }),
-              "Line 1, char 4000: Rules nested deeper than 4000 levels");
+TEST(GrammarInterpreter, DeepNestingFailsAtTheFarthestToken) {
+    const int depth = 20000;
+    runOnSmallStack(256 * 1024, [&] {
+        // One opening bracket short: the last closing one is one too many.
+        const std::string extra = brackets(depth).substr(1);
+        EXPECT_EQ(fatalText([&] { parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(extra)); }),
+                  "Line 1, char " + std::to_string(2 * depth) + ": No rule match including this");
+        // One closing bracket short: the parse runs out at the end of input.
+        const std::string shorter = brackets(depth).substr(0, 2 * depth);
+        EXPECT_EQ(fatalText([&] { parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(shorter)); }),
+                  "Line 1, char " + std::to_string(2 * depth + 1) + ": No rule match including this");
+        // A wrong token in the middle of the nesting.
+        std::string wrong = brackets(depth);
+        wrong[static_cast<std::size_t>(depth) + 3] = 'b';
+        EXPECT_EQ(fatalText([&] { parseTokens<Tok, Rule>(tokenize, makeParser(nested), fromUtf8(wrong)); }),
+                  "Line 1, char " + std::to_string(depth + 4) + ": No rule match including this");
+    });
 }
 
-TEST(GrammarInterpreter, MillionItemRepetitionDoesNotNest) {
-    const int items = 1'000'000;
+// A repetition runs in the rule's own loop: on a small stack a long one
+// parses, and its items keep their numbers and places.
+TEST(GrammarInterpreter, LongRepetitionDoesNotNest) {
+    const int items = 50'000;
     std::string text;
     text.reserve(2 * items);
     for (int i = 0; i < items; ++i) {
         text += "a\n";
     }
     // RStart: RA* E; RA: a
-    const Parser<Tok, Rule> parser =
-        makeParser({{{XRuleAlt{Rule::RA, 0, 1}}, {XTokenTerm{Tok::TEOF}}}, {{XTokenTerm{Tok::TA}}}});
-    const Tree tree = parseTokens<Tok, Rule>(tokenize, parser, fromUtf8(text));
-    ASSERT_EQ(tree.ruleChildren().size(), static_cast<std::size_t>(items) + 1);
-    EXPECT_EQ(tree.nodeNumber(), 2 * items + 1);
-    const Tree& last = tree.ruleChildren()[items - 1];
-    EXPECT_EQ(last.nodeNumber(), 2 * items - 1);
-    EXPECT_EQ(last.ruleChildren()[0].tokToken().tokLine, items);
-    EXPECT_EQ(tree.ruleChildren().back().tokToken().tokLine, items + 1);
+    runOnSmallStack(256 * 1024, [&] {
+        const Parser<Tok, Rule> parser =
+            makeParser({{{XRuleAlt{Rule::RA, 0, 1}}, {XTokenTerm{Tok::TEOF}}}, {{XTokenTerm{Tok::TA}}}});
+        const Tree tree = parseTokens<Tok, Rule>(tokenize, parser, fromUtf8(text));
+        ASSERT_EQ(tree.ruleChildren().size(), static_cast<std::size_t>(items) + 1);
+        EXPECT_EQ(tree.nodeNumber(), 2 * items + 1);
+        const Tree& last = tree.ruleChildren()[items - 1];
+        EXPECT_EQ(last.nodeNumber(), 2 * items - 1);
+        EXPECT_EQ(last.ruleChildren()[0].tokToken().tokLine, items);
+        EXPECT_EQ(tree.ruleChildren().back().tokToken().tokLine, items + 1);
+    });
 }
 
 TEST(FindApplicableAlt, TokenItemsMatchTheTypeOthersApplyAtOnce) {

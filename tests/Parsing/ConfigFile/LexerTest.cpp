@@ -202,3 +202,66 @@ TEST(ConfigLexer, LenientTokenizingEndsAtTheFirstUnmatchedCharacter) {
 
 } // namespace
 } // namespace tarnwick::parsing::configfile
+
+namespace tarnwick::parsing::configfile {
+namespace {
+
+// The compact tokenizer asks only the matchers that can accept the first
+// character; it must answer exactly as the whole ordered list does.
+TEST(ConfigLexer, FirstCharacterDispatchAgreesWithTheOrderedMatchers) {
+    std::vector<char32_t> firsts;
+    for (char32_t c = 0; c < 128; ++c) {
+        firsts.push_back(c);
+    }
+    for (char32_t c : {U'\u00e9', U'\u4e2d', U'\U0001F600', char32_t{0xFEFF}}) {
+        firsts.push_back(c);
+    }
+    const std::u32string tails[] = {U"", U"a", U"1", U".5e3", U"x1.2", U"/ c */", U"* c */", U"/", U"\"", U"x\"",
+                                    U" ", U"\n", U"0x1F", U"e+7", U"(a)\"", U"\\\"", U"[", U"-1"};
+    for (const char32_t first : firsts) {
+        for (const std::u32string& tail : tails) {
+            const std::u32string text = std::u32string(1, first) + tail;
+            SCOPED_TRACE(toUtf8(text));
+            const base::TokenMatch<TokenType> fast = firstConfigMatch(text);
+            const std::optional<base::TokenMatch<TokenType>> slow = base::findFirstMatch(configMatchers(), text);
+            ASSERT_EQ(fast.length, slow ? slow->length : 0);
+            if (slow) {
+                EXPECT_EQ(fast.type, slow->type);
+            }
+        }
+    }
+}
+
+// Tokens, prefixes, positions, indices and errors as the general tokenizer
+// gives them with the language's matchers and callbacks.
+TEST(ConfigLexer, CompactTokensEqualTheGeneralTokenizers) {
+    const char* texts[] = {
+        "",
+        "int a = 5; // tail",
+        "a.b { /* x\r\n */ string s = \"\\t\\\"\"; rgba c = vec4(1, .5, -0, 1e0); }\r\n",
+        "strings [ k : \\\"(a)\" int.true : \"\u00e9\" ];\n\t bool b = true;",
+        "float f = 0x1F; double d = +1.e-3;   \n\n",
+        "int a = 1; ? int b = 2;",
+        "/* unterminated",
+    };
+    for (const char* utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const std::u32string text = fromUtf8(utf8);
+        const auto general = [&] {
+            return base::lexTokens<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, configMatchers(), text)
+                .all();
+        };
+        const std::string generalError = fatalText([&] { (void)general(); });
+        const std::string compactError = fatalText([&] { (void)tokenizeConfig(text).all(); });
+        EXPECT_EQ(compactError, generalError);
+        if (generalError == "(no error)") {
+            EXPECT_EQ(tokenizeConfig(text).all(), general());
+        }
+        EXPECT_EQ(tokenizeConfigLenient(text).all(),
+                  base::lexTokensLenient<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, configMatchers(), text)
+                      .all());
+    }
+}
+
+} // namespace
+} // namespace tarnwick::parsing::configfile

@@ -14,7 +14,7 @@ namespace tarnwick::parsing::configfile {
 namespace {
 
 // Node number, then the rule with its children or the token type and image.
-std::string shape(const ConfigTree& node) {
+std::string shape(const ConfigNode& node) {
     std::string out = std::to_string(node.nodeNumber()) + "#";
     if (node.isTokenNode()) {
         return out + std::string(base::enumName(node.tokToken().tokType)) + "<" + toUtf8(node.tokToken().tokImage) +

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Common/Utf8.hpp"
+#include "Parsing/Tarnwick/Keywords.hpp"
+#include "Support/SmallStack.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::parsing::tarnwick {
@@ -132,12 +134,12 @@ TEST(PartsParser, TextsParseIntoTheirTrees) {
             dump = dumpPartsTree(fromUtf8(c.text));
         } else {
             const PartsTree root = parseParts(fromUtf8(c.text));
-            const PartsTree* node = &root;
+            PartsNode node = root.root();
             for (std::size_t index : c.path) {
-                ASSERT_LT(index, node->ruleChildren().size());
-                node = &node->ruleChildren()[index];
+                ASSERT_LT(index, node.ruleChildren().size());
+                node = node.ruleChildren()[index];
             }
-            dump = base::render(base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, *node));
+            dump = base::render(base::showParseTree<TokenType, RuleType>(tokenTypeText, ruleTypeText, node.record()));
         }
         EXPECT_EQ(toUtf8(dump), c.tree);
     }
@@ -243,61 +245,121 @@ TEST(PartsParser, LenientTokenDumpStopsWhereNothingMatches) {
     EXPECT_EQ(tokenizeParts(U"x y").back().tokType, TT::TEOF);
 }
 
-TEST(PartsParser, HundredThousandBrushesParseWithoutExhaustingTheStack) {
-    const int brushes = 100000;
-    const PartsTree root = parseParts(fromUtf8("sequence s(){" + repeat("brush(B)", brushes) + "}"));
-    ASSERT_EQ(root.ruleChildren().size(), 2u);
-    const PartsTree& sequence = root.ruleChildren()[0];
-    ASSERT_EQ(sequence.ruleChildren().size(), static_cast<std::size_t>(brushes) + 6);
-    EXPECT_EQ(sequence.ruleChildren()[5].ruleType(), RT::RBrush);
-    EXPECT_EQ(sequence.ruleChildren()[brushes + 4].ruleType(), RT::RBrush);
-    EXPECT_EQ(sequence.ruleChildren()[brushes + 5].tokToken().tokType, TT::TRBrace);
+// Long lists of brushes and of definitions run in their rules' own loops: a
+// small stack is enough.
+TEST(PartsParser, LongBrushListsParseOnASmallStack) {
+    const int brushes = 20000;
+    testing::runOnSmallStack(256 * 1024, [&] {
+        const PartsTree root = parseParts(fromUtf8("sequence s(){" + repeat("brush(B)", brushes) + "}"));
+        ASSERT_EQ(root.ruleChildren().size(), 2u);
+        const PartsNode sequence = root.ruleChildren()[0];
+        ASSERT_EQ(sequence.ruleChildren().size(), static_cast<std::size_t>(brushes) + 6);
+        EXPECT_EQ(sequence.ruleChildren()[5].ruleType(), RT::RBrush);
+        EXPECT_EQ(sequence.ruleChildren()[brushes + 4].ruleType(), RT::RBrush);
+        EXPECT_EQ(sequence.ruleChildren()[brushes + 5].tokToken().tokType, TT::TRBrace);
+    });
 }
 
 TEST(PartsParser, ManyTopLevelDefinitionsParse) {
     const int definitions = 20000;
-    const PartsTree root = parseParts(fromUtf8(repeat("material m=(\"t\",1,2)sequence s(){}", definitions)));
-    ASSERT_EQ(root.ruleChildren().size(), static_cast<std::size_t>(2 * definitions) + 1);
-    EXPECT_EQ(root.ruleChildren()[2 * definitions - 1].ruleType(), RT::RSequence);
+    testing::runOnSmallStack(256 * 1024, [&] {
+        const PartsTree root = parseParts(fromUtf8(repeat("material m=(\"t\",1,2)sequence s(){}", definitions)));
+        ASSERT_EQ(root.ruleChildren().size(), static_cast<std::size_t>(2 * definitions) + 1);
+        EXPECT_EQ(root.ruleChildren()[2 * definitions - 1].ruleType(), RT::RSequence);
+    });
 }
 
-TEST(PartsParser, ModeratelyNestedIfBlocksParse) {
-    const int depth = 500;
-    const PartsTree root =
-        parseParts(fromUtf8("sequence s(){" + repeat("if(a){", depth) + "brush()" + repeat("}", depth) + "}"));
-    const PartsTree* node = &root.ruleChildren()[0].ruleChildren()[5];
-    int levels = 0;
-    while (node->isRuleNode() && node->ruleType() == RT::RIfBlock) {
-        ++levels;
-        node = &node->ruleChildren()[5];
-    }
-    EXPECT_EQ(levels, depth);
-    EXPECT_EQ(node->ruleType(), RT::RBrush);
-}
-
-// Start and sequence take two levels and each if-block one; its condition
-// adds or, and, unary and name. So the first rule past the bound is the name
-// in the condition of if-block number kMaxRuleNesting - 5, and the error
-// gives the position of that name.
-TEST(PartsParser, IfBlocksNestedTooDeeplyEndInAClearError) {
-    const int depth = 200000;
-    const int deepest = base::kMaxRuleNesting - 5;
+// Nothing bounds the nesting of if-blocks, braced or not, nor the length of
+// an "else if" chain, each link of which nests one level deeper; the parse
+// keeps its own stack, so a small thread stack is enough.
+TEST(PartsParser, DeeplyNestedIfBlocksParseOnASmallStack) {
+    const int depth = 20000;
     struct Case {
         const char* name;
         std::string text;
-        int column;
+        std::size_t branch; // where an if-block keeps its inner if-block
     };
     const Case cases[] = {
-        {"unbraced", "sequence s(){" + repeat("if(a)", depth) + "brush()}", 17 + 5 * (deepest - 1)},
-        {"braced", "sequence s(){" + repeat("if(a){", depth) + repeat("}", depth) + "}", 17 + 6 * (deepest - 1)},
-        {"else-if chain", "sequence s(){if(a)brush()" + repeat("else if(a)brush()", depth) + "}",
-         34 + 17 * (deepest - 2)},
+        {"unbraced", "sequence s(){" + repeat("if(a)", depth) + "brush()}", 4},
+        {"braced", "sequence s(){" + repeat("if(a){", depth) + "brush()" + repeat("}", depth) + "}", 5},
+        {"else-if chain", "sequence s(){if(a)brush()" + repeat("else if(a)brush()", depth - 1) + "}", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fatalText([&] { parseParts(fromUtf8(c.text)); }),
-                  "Line 1, char " + std::to_string(c.column) + ": Rules nested deeper than " +
-                      std::to_string(base::kMaxRuleNesting) + " levels");
+        testing::runOnSmallStack(256 * 1024, [&] {
+            const PartsTree root = parseParts(fromUtf8(c.text));
+            PartsNode node = root.ruleChildren()[0].ruleChildren()[5];
+            int levels = 0;
+            while (node.isRuleNode() && node.ruleType() == RT::RIfBlock) {
+                ++levels;
+                const auto children = node.ruleChildren();
+                if (children.size() <= c.branch) {
+                    break;
+                }
+                node = children[c.branch];
+            }
+            EXPECT_EQ(levels, depth);
+        });
+    }
+}
+
+} // namespace
+} // namespace tarnwick::parsing::tarnwick
+
+namespace tarnwick::parsing::tarnwick {
+namespace {
+
+// The compact tokenizer asks only the matchers that can accept the first
+// character; it must answer exactly as the whole ordered list does.
+TEST(PartsLexer, FirstCharacterDispatchAgreesWithTheOrderedMatchers) {
+    std::vector<char32_t> firsts;
+    for (char32_t c = 0; c < 128; ++c) {
+        firsts.push_back(c);
+    }
+    for (char32_t c : {U'\u00e9', U'\u4e2d', U'\U0001F600', char32_t{0xFEFF}}) {
+        firsts.push_back(c);
+    }
+    const std::u32string tails[] = {U"",  U"a",   U"1",  U".5e3", U"x1.2", U"/ c */", U"* c */", U"/", U"\"",
+                                    U"x\"", U" ", U"\n", U"&",    U"|",    U"e+7",    U"\\\"",   U"0", U"-1"};
+    for (const char32_t first : firsts) {
+        for (const std::u32string& tail : tails) {
+            const std::u32string text = std::u32string(1, first) + tail;
+            SCOPED_TRACE(toUtf8(text));
+            const base::TokenMatch<TokenType> fast = firstPartsMatch(text);
+            const std::optional<base::TokenMatch<TokenType>> slow = base::findFirstMatch(partsMatchers(), text);
+            ASSERT_EQ(fast.length, slow ? slow->length : 0);
+            if (slow) {
+                EXPECT_EQ(fast.type, slow->type);
+            }
+        }
+    }
+}
+
+// Tokens, prefixes, positions, indices and errors as the general tokenizer
+// gives them with the language's matchers and callbacks.
+TEST(PartsLexer, CompactTokensEqualTheGeneralTokenizers) {
+    const char* texts[] = {
+        "",
+        "material m = (\"a\\\"b\", 512, 256) // tail",
+        "sequence s(a, b) {\r\n  if (a && !b || c) brush(B p0(1, -2.5, 3e2) mat(m)) else { }\n}\n",
+        "/* c */ brush(T mUAdd(1x + .5z - y)) \t\u00e9",
+        "sequence s() { # }",
+        "/* unterminated",
+    };
+    for (const char* utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const std::u32string text = fromUtf8(utf8);
+        const auto general = [&] {
+            return base::lexTokens<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, partsMatchers(), text).all();
+        };
+        const std::string generalError = fatalText([&] { (void)general(); });
+        EXPECT_EQ(fatalText([&] { (void)tokenizeParts(text); }), generalError);
+        if (generalError == "(no error)") {
+            EXPECT_EQ(tokenizeParts(text), general());
+        }
+        EXPECT_EQ(tokenizePartsLenient(text),
+                  base::lexTokensLenient<TokenType>(isIgnorable, applyKeywords, TokenType::TEOF, partsMatchers(), text)
+                      .all());
     }
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+// How a run that failed ends: one line "NAME: MESSAGE" on standard error,
+// whatever kind of exception ended it.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace tarnwick::app {
+
+// The last path component of argv[0] ("tarnwick" when there is none).
+std::string programName(std::string_view argv0);
+
+// The message for any exception: a fatal error's own text, running out of
+// memory as such, the description of any other standard exception.
+std::string failureMessage(const std::exception_ptr& failure);
+
+} // namespace tarnwick::app

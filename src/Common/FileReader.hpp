@@ -1,0 +1,64 @@
+#pragma once
+
+// Reading UTF-8 text files on demand: blocks are read and strictly decoded
+// only as their characters are asked for.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarnwick::common {
+
+// Where decoded text comes from: pieces of UTF-16 code units, one after
+// another, each computed only when asked for. A piece never splits a
+// surrogate pair.
+class PieceSource {
+public:
+    virtual ~PieceSource() = default;
+    // The next piece, or nothing once the text has ended.
+    virtual std::optional<std::u16string> next() = 0;
+};
+
+// Characters taken one at a time from a PieceSource. A failure of the source
+// surfaces at the character where it arises. Dropping the text drops the
+// source (a file reader then closes its file).
+class LazyText {
+public:
+    LazyText(std::unique_ptr<PieceSource> pieces, std::size_t start);
+    LazyText(LazyText&&) noexcept = default;
+    LazyText& operator=(LazyText&&) noexcept = default;
+    LazyText(const LazyText&) = delete;
+    LazyText& operator=(const LazyText&) = delete;
+
+    // The next character, or nothing at the end of the text.
+    std::optional<char32_t> next();
+
+    // Appends every character the text has left, a piece at a time.
+    void drainInto(std::u32string& out);
+
+private:
+    bool fill();
+
+    std::unique_ptr<PieceSource> pieces_;
+    std::u16string piece_;
+    std::size_t pos_ = 0;
+    std::size_t start_;
+};
+
+// The characters of the decoded text, from position start (in code units)
+// of its first piece.
+LazyText unpackLazyText(std::unique_ptr<PieceSource> pieces, std::size_t start);
+
+// Opens path at once and reads it in blocks of readBlockSize bytes as its
+// characters are asked for; a byte-order mark is the character U+FEFF. The
+// file stays open, and locked against writers, until its end has been read
+// or the text is dropped.
+LazyText readUtf8File(const std::string& path);
+
+inline constexpr std::size_t readBlockSize = 32760;
+
+// Every character that text has left.
+std::u32string readRest(LazyText& text);
+
+} // namespace tarnwick::common

@@ -1,0 +1,27 @@
+#pragma once
+
+// Writing UTF-8 text files: the content streams into a temporary file beside
+// the target, which replaces the target only once the content is complete.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Common/TextSink.hpp"
+
+namespace tarnwick::common {
+
+// Writes the content that produce hands to its sink into path, as UTF-8
+// bytes unchanged (putText turns surrogates into U+FFFD). The bytes stream
+// into a temporary file beside path, which replaces path only once produce
+// has returned; when anything fails the temporary file is removed, path
+// stays as it was and the failure passes on. produce is not called unless
+// the file could be opened.
+void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
+
+// The UTF-8 form of text (surrogates as U+FFFD) and its length in bytes.
+std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text);
+
+} // namespace tarnwick::common

@@ -1,0 +1,59 @@
+#pragma once
+
+// Running the built `tarnwick` on a scratch directory and reading back what
+// it printed and what it left on disk.
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnwick::e2e {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int exitStatus; // -1 when the process did not exit normally
+    int signal;     // the signal that ended it, or 0
+};
+
+struct RunOptions {
+    // An address-space limit for the child, to make allocations fail.
+    std::optional<rlim_t> addressSpace;
+    // Where standard output goes instead of a capture file.
+    std::optional<std::string> stdoutPath;
+};
+
+// Runs the executable with the arguments in `directory`.
+RunResult runTarnwick(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                      const RunOptions& options = {});
+
+// A fresh scratch directory, removed afterwards.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    // Writes bytes to a path relative to the directory, creating parents.
+    void put(const std::string& relative, const std::string& bytes) const;
+    std::string bytes(const std::string& relative) const;
+    // Every entry below the directory, relative, directories ending in "/".
+    std::vector<std::string> entries() const;
+    // The files below the directory with their bytes.
+    std::map<std::string, std::string> files() const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path dir_;
+};
+
+// The last line of a console text (without its line end).
+std::string lastLine(const std::string& text);
+
+} // namespace tarnwick::e2e
