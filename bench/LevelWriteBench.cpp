@@ -1,10 +1,10 @@
 // Builds a 128 x 128 maze level and a 200 x 200 game-of-life level from the
-// corridor and cell models of the tests, then writes each through the map
+// bundled corridor and game-of-life models, then writes each through the map
 // writer and the text-file writer as a run does, and compares the write with
 // plainly copying a file of the same size. Writing and copying take turns
 // over five rounds, each into a path that does not exist yet; the medians and
 // the median of the rounds' ratios are printed. Run from the repository's top
-// folder, or give the corridor and cell models' paths as the arguments.
+// folder, or give the two models' paths as the arguments.
 
 #include <algorithm>
 #include <array>
@@ -142,8 +142,8 @@ void benchWrite(const char* name, const vmf::World& world, const std::filesystem
 int main(int argc, char** argv) {
     const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-level-bench-" + std::to_string(getpid()));
     try {
-        const levelparts::Collection corridors = readModel(argc > 1 ? argv[1] : "tests/fixtures/SmallCorridors.parts");
-        const levelparts::Collection cells = readModel(argc > 2 ? argv[2] : "tests/fixtures/LifeCells.parts");
+        const levelparts::Collection corridors = readModel(argc > 1 ? argv[1] : "data/corridors.parts");
+        const levelparts::Collection cells = readModel(argc > 2 ? argv[2] : "data/gameOfLife.parts");
         const TilePieces tiles = tilePieces(corridors);
         const LightPieces lights = lightPieces(corridors);
         std::filesystem::create_directories(dir);

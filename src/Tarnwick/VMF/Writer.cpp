@@ -139,8 +139,13 @@ public:
     void text(std::string_view text) {
         if (text.size() <= 16) {
             shortText(text);
-            return;
+        } else {
+            longText(text);
         }
+    }
+
+    // Kept out of line, so that the short path is small enough to inline.
+    [[gnu::noinline]] void longText(std::string_view text) {
         if (breaksTheLine(text)) {
             refuseText(text);
         }
