@@ -1,8 +1,12 @@
 // Writes a generated map of about a million sides through the map writer and
 // the text-file writer, as a run does, and compares the speed with plainly
-// copying a file of the same size.
+// copying a file of the same size. Writing and copying take turns over
+// several rounds, each into a path that does not exist yet (replacing a
+// large file costs extra on some file systems, for either); the medians and
+// the median of the rounds' ratios are printed.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +16,7 @@
 #include <unistd.h>
 
 #include "Common/FatalError.hpp"
-#include "Common/FileIO.hpp"
+#include "Common/FileWriter.hpp"
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 
@@ -97,6 +101,12 @@ double copyFile(const std::filesystem::path& from, const std::filesystem::path& 
     return secondsSince(start);
 }
 
+template <std::size_t N>
+double median(std::array<double, N> values) {
+    std::sort(values.begin(), values.end());
+    return values[N / 2];
+}
+
 } // namespace
 
 int main() {
@@ -112,22 +122,31 @@ int main() {
         const auto mapPath = dir / "bench.vmf";
         const auto copyPath = dir / "copy.vmf";
 
-        // Best of two, so that one hiccup of a shared machine does not decide.
-        double writeSeconds = 1e30;
-        double copySeconds = 1e30;
-        for (int run = 0; run < 2; ++run) {
+        constexpr std::size_t rounds = 5;
+        std::array<double, rounds> writeSeconds{};
+        std::array<double, rounds> copySeconds{};
+        std::array<double, rounds> ratios{};
+        for (std::size_t round = 0; round < rounds; ++round) {
+            std::filesystem::remove(mapPath);
+            std::filesystem::remove(copyPath);
             const auto start = Clock::now();
             common::writeUtf8File(mapPath.string(), [&world](TextSink& sink) { showsWorld(world, sink); });
-            writeSeconds = std::min(writeSeconds, secondsSince(start));
-            copySeconds = std::min(copySeconds, copyFile(mapPath, copyPath));
+            writeSeconds[round] = secondsSince(start);
+            copySeconds[round] = copyFile(mapPath, copyPath);
+            ratios[round] = writeSeconds[round] / copySeconds[round];
         }
         const double megabytes = static_cast<double>(std::filesystem::file_size(mapPath)) / 1e6;
         std::filesystem::remove_all(dir);
 
-        std::printf("VMF write: %zu sides, %.1f MB in %.3f s: %.1f MB/s\n", sides, megabytes, writeSeconds,
-                    megabytes / writeSeconds);
-        std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s\n", megabytes, copySeconds, megabytes / copySeconds);
-        std::printf("Write time / copy time: %.2f\n", writeSeconds / copySeconds);
+        const double write = median(writeSeconds);
+        const double copy = median(copySeconds);
+        const double fastestWrite = *std::min_element(writeSeconds.begin(), writeSeconds.end());
+        const double fastestCopy = *std::min_element(copySeconds.begin(), copySeconds.end());
+        std::printf("VMF write: %zu sides, %.1f MB in %.3f s: %.1f MB/s (median of %zu rounds; fastest %.3f s)\n",
+                    sides, megabytes, write, megabytes / write, rounds, fastestWrite);
+        std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s (median of %zu rounds; fastest %.3f s)\n", megabytes,
+                    copy, megabytes / copy, rounds, fastestCopy);
+        std::printf("Write time / copy time: %.2f (median of the rounds' ratios)\n", median(ratios));
         return 0;
     } catch (const std::exception& e) {
         std::error_code ignored;
