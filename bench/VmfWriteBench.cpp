@@ -5,18 +5,11 @@
 // large file costs extra on some file systems, for either); the medians and
 // the median of the rounds' ratios are printed.
 
-#include <algorithm>
-#include <array>
-#include <chrono>
+#include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include <unistd.h>
-
-#include "Common/FatalError.hpp"
-#include "Common/FileWriter.hpp"
+#include "BenchSupport.hpp"
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 
@@ -24,7 +17,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::vmf;
-using Clock = std::chrono::steady_clock;
+using namespace tarnwick::bench;
 
 constexpr int solidsPerRow = 400;
 constexpr int solidCount = 166667; // six sides each
@@ -73,86 +66,19 @@ World generatedWorld() {
     return world;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::vector<char> buffer(size_t{1} << 20);
-    const auto start = Clock::now();
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (in == nullptr || out == nullptr) {
-        throw FatalError("Couldn't open the copy files");
-    }
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0) {
-            break;
-        }
-        if (std::fwrite(buffer.data(), 1, n, out) != n) {
-            throw FatalError("Copy write failed");
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0) {
-        throw FatalError("Copy close failed");
-    }
-    return secondsSince(start);
-}
-
-template <std::size_t N>
-double median(std::array<double, N> values) {
-    std::sort(values.begin(), values.end());
-    return values[N / 2];
-}
-
 } // namespace
 
 int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-vmf-bench-" + std::to_string(getpid()));
-    try {
+    return runBench("VmfWriteBench", [] {
         const World world = generatedWorld();
-        size_t sides = 0;
+        std::size_t sides = 0;
         for (const Brush& brush : world.brushes) {
             sides += brush.planes.size();
         }
-
-        std::filesystem::create_directories(dir);
-        const auto mapPath = dir / "bench.vmf";
-        const auto copyPath = dir / "copy.vmf";
-
-        constexpr std::size_t rounds = 5;
-        std::array<double, rounds> writeSeconds{};
-        std::array<double, rounds> copySeconds{};
-        std::array<double, rounds> ratios{};
-        for (std::size_t round = 0; round < rounds; ++round) {
-            std::filesystem::remove(mapPath);
-            std::filesystem::remove(copyPath);
-            const auto start = Clock::now();
-            common::writeUtf8File(mapPath.string(), [&world](TextSink& sink) { showsWorld(world, sink); });
-            writeSeconds[round] = secondsSince(start);
-            copySeconds[round] = copyFile(mapPath, copyPath);
-            ratios[round] = writeSeconds[round] / copySeconds[round];
-        }
-        const double megabytes = static_cast<double>(std::filesystem::file_size(mapPath)) / 1e6;
-        std::filesystem::remove_all(dir);
-
-        const double write = median(writeSeconds);
-        const double copy = median(copySeconds);
-        const double fastestWrite = *std::min_element(writeSeconds.begin(), writeSeconds.end());
-        const double fastestCopy = *std::min_element(copySeconds.begin(), copySeconds.end());
-        std::printf("VMF write: %zu sides, %.1f MB in %.3f s: %.1f MB/s (median of %zu rounds; fastest %.3f s)\n",
-                    sides, megabytes, write, megabytes / write, rounds, fastestWrite);
-        std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s (median of %zu rounds; fastest %.3f s)\n", megabytes,
-                    copy, megabytes / copy, rounds, fastestCopy);
-        std::printf("Write time / copy time: %.2f (median of the rounds' ratios)\n", median(ratios));
-        return 0;
-    } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-        std::fflush(stdout);
-        std::fprintf(stderr, "VmfWriteBench: %s\n", e.what());
-        return 1;
-    }
+        const ScratchDir scratch("tarnwick-vmf-bench");
+        const WriteFigures figures =
+            writeAgainstCopy(scratch.path(), [&world](TextSink& sink) { showsWorld(world, sink); });
+        std::printf("A world of %zu sides\n", sides);
+        printWriteFigures("VMF write", figures);
+    });
 }
