@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
 #include "Common/Utf8.hpp"
 #include "Tarnwick/LevelParts/LevelParts.hpp"
 
@@ -15,11 +16,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::levelparts;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace tarnwick::bench;
 
 // Boxes of six sides with materials, offsets and origin-bound shifts, half of
 // them behind conditions.
