@@ -8,6 +8,10 @@
 // scope name over many entries, deep nesting of scopes and if-blocks, and a
 // long chain of "else if".
 //
+// The parsers read a file's text as its UTF-8 bytes; the "UTF-32" rows take
+// the same steps through the text as code points, as the entry points that
+// take a std::u32string do.
+//
 // Usage: ParseBench [sizes in MB...]   (default 5 20 50)
 
 #include <sys/resource.h>
@@ -109,7 +113,18 @@ std::string readBytes(const std::string& path) {
     return bytes;
 }
 
-std::u32string decode(const std::string& bytes) {
+// The form the parsers read: the bytes, once the strict decoder has passed
+// them.
+std::string decode(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    tarnwick::common::StrictUtf8Decoder decoder;
+    decoder.feed(bytes, text);
+    decoder.finish();
+    return text;
+}
+
+std::u32string decodeToCodePoints(const std::string& bytes) {
     std::u32string text;
     tarnwick::common::StrictUtf8Decoder decoder;
     decoder.feed(bytes, text);
@@ -117,7 +132,7 @@ std::u32string decode(const std::string& bytes) {
     return text;
 }
 
-std::u32string decodedFile(const std::string& path) {
+std::string decodedFile(const std::string& path) {
     return decode(readBytes(path));
 }
 
@@ -153,23 +168,38 @@ const Stage stages[] = {
          auto bytes = std::make_shared<std::string>(readBytes(path));
          return [bytes] { return decode(*bytes).size(); };
      }},
+    {"decode to UTF-32",
+     [](const std::string& path) {
+         auto bytes = std::make_shared<std::string>(readBytes(path));
+         return [bytes] { return decodeToCodePoints(*bytes).size(); };
+     }},
     {"lex config",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
-         return [text] { return tarnwick::parsing::configfile::tokenizeConfig(std::move(*text)).count(); };
+         auto text = std::make_shared<std::string>(decodedFile(path));
+         return [text] { return tarnwick::parsing::configfile::tokenizeConfigUtf8(std::move(*text)).count(); };
      }},
     {"parse config",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
+         auto text = std::make_shared<std::string>(decodedFile(path));
          return [text] {
              return static_cast<std::size_t>(
-                 tarnwick::parsing::configfile::parseConfig(std::move(*text)).nodeNumber());
+                 tarnwick::parsing::configfile::parseConfigUtf8(std::move(*text)).nodeNumber());
          };
      }},
     {"load config",
      [](const std::string& path) {
-         // The driver's steps: read and decode the file, build the map,
-         // evaluate every entry.
+         // Read and decode the file, build the map, evaluate every entry.
+         return [path] {
+             tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
+             const tarnwick::configfile::ConfigMap map =
+                 tarnwick::configfile::readConfigUtf8(tarnwick::common::readRestUtf8(file));
+             tarnwick::configfile::rnfConfigMap(map);
+             return map.size();
+         };
+     }},
+    {"load config UTF-32",
+     [](const std::string& path) {
+         // The same through the text as code points.
          return [path] {
              tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
              const tarnwick::configfile::ConfigMap map =
@@ -180,17 +210,27 @@ const Stage stages[] = {
      }},
     {"lex model",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
-         return [text] { return tarnwick::parsing::tarnwick::lexParts(std::move(*text)).count(); };
+         auto text = std::make_shared<std::string>(decodedFile(path));
+         return [text] { return tarnwick::parsing::tarnwick::lexPartsUtf8(std::move(*text)).count(); };
      }},
     {"parse model",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
+         auto text = std::make_shared<std::string>(decodedFile(path));
          return [text] {
-             return static_cast<std::size_t>(tarnwick::parsing::tarnwick::parseParts(std::move(*text)).nodeNumber());
+             return static_cast<std::size_t>(
+                 tarnwick::parsing::tarnwick::parsePartsUtf8(std::move(*text)).nodeNumber());
          };
      }},
     {"read model",
+     [](const std::string& path) {
+         return [path] {
+             tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
+             tarnwick::levelparts::Collection model =
+                 tarnwick::levelparts::readLevelPartsUtf8(tarnwick::common::readRestUtf8(file));
+             return static_cast<std::size_t>(1);
+         };
+     }},
+    {"read model UTF-32",
      [](const std::string& path) {
          return [path] {
              tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);

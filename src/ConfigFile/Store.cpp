@@ -1,5 +1,6 @@
 #include "ConfigFile/Store.hpp"
 
+#include "Common/Utf8.hpp"
 #include "ConfigFile/Interpret.hpp"
 
 namespace tarnwick::configfile {
@@ -12,8 +13,12 @@ ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap
 }
 
 ConfigMap readConfig(const std::u32string& text) {
+    return readConfigUtf8(common::packCodePoints(text));
+}
+
+ConfigMap readConfigUtf8(std::string_view text) {
     // The tree only lives here, so it reads the caller's text in place.
-    const ConfigTree root = parsing::configfile::parseConfigBorrowed(text);
+    const ConfigTree root = parsing::configfile::parseConfigUtf8Borrowed(text);
     return insertEntries(root.ruleChildren(), {});
 }
 

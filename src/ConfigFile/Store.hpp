@@ -3,6 +3,7 @@
 // Loading the configuration map.
 
 #include <string>
+#include <string_view>
 
 #include "ConfigFile/ConfigEntry.hpp"
 #include "Parsing/ConfigFile/Parser.hpp"
@@ -17,5 +18,9 @@ ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap
 // The map of a whole configuration text; every lexical and syntax error of
 // the text ends the run before anything is inserted.
 ConfigMap readConfig(const std::u32string& text);
+
+// The same for the text as UTF-8 bytes, as a file's text is read: it is
+// parsed where it lies, with no copy.
+ConfigMap readConfigUtf8(std::string_view text);
 
 } // namespace tarnwick::configfile

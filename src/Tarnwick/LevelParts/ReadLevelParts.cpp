@@ -14,7 +14,11 @@ using namespace detail;
 // parse tree is dropped: a later use sees exactly what reading on first use
 // would have found, and instantiation never walks the tree again.
 Collection readLevelParts(std::u32string text) {
-    const parsing::tarnwick::PartsTree tree = parsing::tarnwick::parseParts(std::move(text));
+    return readLevelPartsUtf8(common::packCodePoints(text));
+}
+
+Collection readLevelPartsUtf8(std::string text) {
+    const parsing::tarnwick::PartsTree tree = parsing::tarnwick::parsePartsUtf8(std::move(text));
     return readCollection(tree.root());
 }
 

@@ -19,8 +19,10 @@ using parsing::tarnwick::TokenType;
     throw FatalError(std::string(reader) + ": unexpected parse tree");
 }
 
-std::u32string_view tokenText(const PartsNode& node) {
-    return node.tokToken().tokImage;
+// The token's bytes as the text holds them: number and name tokens are
+// ASCII, a string literal UTF-8.
+std::string_view tokenText(const PartsNode& node) {
+    return node.tokToken().tokImage.bytes();
 }
 
 bool isToken(const PartsNode& node, TokenType type) {
@@ -35,19 +37,13 @@ std::string ascii(std::u32string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-// The float nearest to a number token's text, once the text is in the form
-// a decimal reader takes.
-float numberValue(const PartsNode& token) {
-    return common::decimalToFloat(ascii(common::prepareFloat(tokenText(token))));
-}
-
 // Digits, an optional point with digits on both sides, an optional exponent:
 // what reads as a number without being normalised first.
-bool readsUnchanged(std::u32string_view text) {
+bool readsUnchanged(std::string_view text) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= U'0' && text[i] <= U'9') {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
             ++i;
         }
         return i > start;
@@ -55,15 +51,15 @@ bool readsUnchanged(std::u32string_view text) {
     if (!digits()) {
         return false;
     }
-    if (i < text.size() && text[i] == U'.') {
+    if (i < text.size() && text[i] == '.') {
         ++i;
         if (!digits()) {
             return false;
         }
     }
-    if (i < text.size() && (text[i] == U'e' || text[i] == U'E')) {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == U'+' || text[i] == U'-')) {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             ++i;
         }
         if (!digits()) {
@@ -71,6 +67,16 @@ bool readsUnchanged(std::u32string_view text) {
         }
     }
     return i == text.size();
+}
+
+// The float nearest to a number token's text, once the text is in the form
+// a decimal reader takes (most already are).
+float numberValue(const PartsNode& token) {
+    const std::string_view text = tokenText(token);
+    if (readsUnchanged(text)) {
+        return common::decimalToFloat(std::string(text));
+    }
+    return common::decimalToFloat(ascii(common::prepareFloat(common::unpackCodePoints(text))));
 }
 
 // A signed number at the front of nodes: its value and the nodes after it.
@@ -109,10 +115,10 @@ std::array<float, N> readNumbers(const PartsNode& node) {
 }
 
 // Decimal digits as a 32-bit integer, wrapping modulo 2^32.
-int32_t wrappedInteger(std::u32string_view digits) {
+int32_t wrappedInteger(std::string_view digits) {
     uint32_t value = 0;
-    for (char32_t c : digits) {
-        value = value * 10u + static_cast<uint32_t>(c - U'0');
+    for (const char c : digits) {
+        value = value * 10u + static_cast<uint32_t>(c - '0');
     }
     return static_cast<int32_t>(value);
 }
@@ -156,7 +162,7 @@ std::vector<PartsNode> childrenOf(const PartsNode& node) {
 }
 
 std::u32string readAnyName(const PartsNode& node) {
-    return std::u32string(tokenText(childrenOf(node).at(0)));
+    return common::unpackCodePoints(tokenText(childrenOf(node).at(0)));
 }
 
 std::vector<std::u32string> readAnyNames(Nodes nodes) {
@@ -174,7 +180,8 @@ std::pair<std::u32string, Material> readMaterial(Nodes children) {
         badShape("readMaterial");
     }
     return {readAnyName(children[1]),
-            Material{toUtf8(decodeString(tokenText(children[4]))), wrappedInteger(tokenText(children[6])),
+            Material{toUtf8(decodeString(common::unpackCodePoints(tokenText(children[4])))),
+                     wrappedInteger(tokenText(children[6])),
                      wrappedInteger(tokenText(children[8]))}};
 }
 
@@ -226,12 +233,12 @@ AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName) {
         }
         Term term{0, sign, nullptr};
         if (!terms.empty() && isNumberToken(terms[0])) {
-            const std::u32string_view text = tokenText(terms[0]);
+            const std::string_view text = tokenText(terms[0]);
             if (readsUnchanged(text)) {
-                term.coefficient = sign * common::decimalToFloat(ascii(text));
+                term.coefficient = sign * common::decimalToFloat(std::string(text));
             } else {
-                term.fault = makeFault("bad number \"" + toUtf8(text) + "\" in an axis sum of sequence \"" +
-                                       toUtf8(sequenceName) + "\"");
+                term.fault = makeFault("bad number \"" + toUtf8(common::unpackCodePoints(text)) +
+                                       "\" in an axis sum of sequence \"" + toUtf8(sequenceName) + "\"");
             }
             terms = terms.subspan(1);
         }
