@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Common/FatalError.hpp"
@@ -26,7 +27,7 @@ std::string_view tokenText(const PartsNode& node) {
 }
 
 bool isToken(const PartsNode& node, TokenType type) {
-    return node.isTokenNode() && node.tokToken().tokType == type;
+    return node.isTokenNode() && node.tokenType() == type;
 }
 
 bool isNumberToken(const PartsNode& node) {
@@ -79,37 +80,48 @@ float numberValue(const PartsNode& token) {
     return common::decimalToFloat(ascii(common::prepareFloat(common::unpackCodePoints(text))));
 }
 
-// A signed number at the front of nodes: its value and the nodes after it.
-std::pair<float, Nodes> signedNumber(Nodes nodes) {
-    if (nodes.empty()) {
+// A signed number at `at`: its value, with `at` moved past it.
+float signedNumber(NodeIt& at, NodeIt end) {
+    if (at == end) {
         badShape("readVec");
     }
     float factor = 1.0f;
-    if (isToken(nodes[0], TokenType::TMinus)) {
+    if (isToken(*at, TokenType::TMinus)) {
         factor = -1.0f;
-        nodes = nodes.subspan(1);
-    } else if (isToken(nodes[0], TokenType::TPlus)) {
-        nodes = nodes.subspan(1);
+        ++at;
+    } else if (isToken(*at, TokenType::TPlus)) {
+        ++at;
     }
-    if (nodes.empty()) {
+    if (at == end) {
         badShape("readVec");
     }
-    return {readFloatToken(factor, nodes), nodes.subspan(1)};
+    if (!isNumberToken(*at)) {
+        badShape("readFloatToken");
+    }
+    const float value = factor * numberValue(*at);
+    ++at;
+    return value;
 }
 
 // The components of a vector node: "(", numbers separated by ",", ")".
 template <std::size_t N>
 std::array<float, N> readNumbers(const PartsNode& node) {
-    const std::vector<PartsNode> children = childrenOf(node);
-    Nodes rest = Nodes(children).subspan(1);
+    const PartsNodes children = node.ruleChildren();
+    NodeIt at = children.begin();
+    const NodeIt end = children.end();
+    if (at == end) {
+        badShape("readVec");
+    }
+    ++at;
     std::array<float, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0) {
-            rest = rest.subspan(1);
+            if (at == end) {
+                badShape("readVec");
+            }
+            ++at;
         }
-        auto [value, after] = signedNumber(rest);
-        out[i] = value;
-        rest = after;
+        out[i] = signedNumber(at, end);
     }
     return out;
 }
@@ -156,50 +168,44 @@ std::u32string decodeString(std::u32string_view literal) {
 
 } // namespace
 
-std::vector<PartsNode> childrenOf(const PartsNode& node) {
-    const auto children = node.ruleChildren();
-    return std::vector<PartsNode>(children.begin(), children.end());
-}
-
 std::u32string readAnyName(const PartsNode& node) {
-    return common::unpackCodePoints(tokenText(childrenOf(node).at(0)));
+    const PartsNodes children = node.ruleChildren();
+    if (children.empty()) {
+        badShape("readAnyName");
+    }
+    return common::unpackCodePoints(tokenText(*children.begin()));
 }
 
-std::vector<std::u32string> readAnyNames(Nodes nodes) {
-    std::vector<std::u32string> names;
-    for (const PartsNode& node : nodes) {
-        if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RAnyName) {
-            names.push_back(readAnyName(node));
+std::pair<std::u32string, Material> readMaterial(const PartsNode& node) {
+    // material name = ( "path" , first , second )
+    std::optional<PartsNode> name;
+    std::optional<PartsNode> path;
+    std::optional<PartsNode> first;
+    std::optional<PartsNode> second;
+    std::size_t count = 0;
+    for (const PartsNode& child : node.ruleChildren()) {
+        switch (count++) {
+        case 1:
+            name = child;
+            break;
+        case 4:
+            path = child;
+            break;
+        case 6:
+            first = child;
+            break;
+        case 8:
+            second = child;
+            break;
+        default:
+            break;
         }
     }
-    return names;
-}
-
-std::pair<std::u32string, Material> readMaterial(Nodes children) {
-    if (children.size() < 9) {
+    if (count < 9) {
         badShape("readMaterial");
     }
-    return {readAnyName(children[1]),
-            Material{toUtf8(decodeString(common::unpackCodePoints(tokenText(children[4])))),
-                     wrappedInteger(tokenText(children[6])),
-                     wrappedInteger(tokenText(children[8]))}};
-}
-
-std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes) {
-    std::vector<std::pair<std::u32string, Material>> materials;
-    for (const PartsNode& node : nodes) {
-        if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RMaterial) {
-            materials.push_back(readMaterial(childrenOf(node)));
-        }
-    }
-    return materials;
-}
-
-float readFloatToken(float factor, Nodes nodes) {
-    if (nodes.empty() || !isNumberToken(nodes[0])) {
-        badShape("readFloatToken");
-    }
-    return factor * numberValue(nodes[0]);
+    return {readAnyName(*name), Material{toUtf8(decodeString(common::unpackCodePoints(tokenText(*path)))),
+                                         wrappedInteger(tokenText(*first)), wrappedInteger(tokenText(*second))}};
 }
 
 float readVec1(const PartsNode& node) {
@@ -216,38 +222,38 @@ Vec3 readVec3(const PartsNode& node) {
     return {v[0], v[1], v[2]};
 }
 
-AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName) {
+AxisSum readAxisSum(NodeIt at, NodeIt end, const std::u32string& sequenceName) {
     struct Term {
         int axis;
         float coefficient;
         Fault fault;
     };
     std::vector<Term> read;
-    while (!terms.empty() && !isToken(terms[0], TokenType::TRPar)) {
+    while (at != end && !isToken(*at, TokenType::TRPar)) {
         float sign = 1.0f;
-        if (isToken(terms[0], TokenType::TMinus)) {
+        if (isToken(*at, TokenType::TMinus)) {
             sign = -1.0f;
-            terms = terms.subspan(1);
-        } else if (isToken(terms[0], TokenType::TPlus)) {
-            terms = terms.subspan(1);
+            ++at;
+        } else if (isToken(*at, TokenType::TPlus)) {
+            ++at;
         }
         Term term{0, sign, nullptr};
-        if (!terms.empty() && isNumberToken(terms[0])) {
-            const std::string_view text = tokenText(terms[0]);
+        if (at != end && isNumberToken(*at)) {
+            const std::string_view text = tokenText(*at);
             if (readsUnchanged(text)) {
                 term.coefficient = sign * common::decimalToFloat(std::string(text));
             } else {
                 term.fault = makeFault("bad number \"" + toUtf8(common::unpackCodePoints(text)) +
                                        "\" in an axis sum of sequence \"" + toUtf8(sequenceName) + "\"");
             }
-            terms = terms.subspan(1);
+            ++at;
         }
-        if (terms.empty()) {
+        if (at == end) {
             badShape("readAxisSum");
         }
-        const TokenType axis = terms[0].tokToken().tokType;
+        const TokenType axis = (*at).tokToken().tokType;
         term.axis = axis == TokenType::TKeyX ? 0 : axis == TokenType::TKeyY ? 1 : 2;
-        terms = terms.subspan(1);
+        ++at;
         read.push_back(std::move(term));
     }
     // Each component adds its terms from the last back to the first, and is
