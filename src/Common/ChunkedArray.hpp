@@ -19,35 +19,67 @@ class ChunkedArray {
 public:
     static constexpr std::size_t kChunk = std::size_t{1} << ChunkBits;
 
+    ChunkedArray() = default;
+    ChunkedArray(const ChunkedArray&) = delete;
+    ChunkedArray& operator=(const ChunkedArray&) = delete;
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
     V& operator[](std::size_t i) { return chunks_[i >> ChunkBits][i & (kChunk - 1)]; }
     const V& operator[](std::size_t i) const { return chunks_[i >> ChunkBits][i & (kChunk - 1)]; }
-    V& back() { return (*this)[size_ - 1]; }
-    const V& back() const { return (*this)[size_ - 1]; }
+    V& back() { return next_[-1]; }
+    const V& back() const { return next_[-1]; }
 
     void push_back(const V& value) {
-        if ((size_ >> ChunkBits) == chunks_.size()) {
+        if (next_ == chunkEnd_) {
+            openChunk();
+        }
+        *next_++ = value;
+        ++size_;
+    }
+    void pop_back() { cutBack(size_ - 1); }
+    // Down to n values; the chunks stay for reuse.
+    void cutBack(std::size_t n) {
+        if (n >= size_) {
+            return;
+        }
+        size_ = n;
+        const std::size_t chunk = n >> ChunkBits;
+        if ((n & (kChunk - 1)) == 0 && chunk > 0) {
+            // At a chunk's start: the last value is the previous chunk's end.
+            next_ = chunks_[chunk - 1].get() + kChunk;
+            chunkEnd_ = next_;
+        } else {
+            next_ = chunks_[chunk].get() + (n & (kChunk - 1));
+            chunkEnd_ = chunks_[chunk].get() + kChunk;
+        }
+    }
+    void clear() { cutBack(0); }
+    // Gives back the chunks that no value uses.
+    void shrinkToFit() {
+        chunks_.resize((size_ + kChunk - 1) >> ChunkBits);
+        if (size_ == 0) {
+            next_ = nullptr;
+            chunkEnd_ = nullptr;
+        }
+    }
+
+private:
+    void openChunk() {
+        const std::size_t chunk = size_ >> ChunkBits;
+        if (chunk == chunks_.size()) {
             // Left uninitialised: a page is only taken once it is written.
             chunks_.push_back(std::unique_ptr<V[]>(new V[kChunk]));
         }
-        (*this)[size_++] = value;
+        next_ = chunks_[chunk].get();
+        chunkEnd_ = next_ + kChunk;
     }
-    void pop_back() { --size_; }
-    // Down to n values; the chunks stay for reuse.
-    void cutBack(std::size_t n) {
-        if (n < size_) {
-            size_ = n;
-        }
-    }
-    void clear() { size_ = 0; }
-    // Gives back the chunks that no value uses.
-    void shrinkToFit() { chunks_.resize((size_ + kChunk - 1) >> ChunkBits); }
 
-private:
     std::vector<std::unique_ptr<V[]>> chunks_;
     std::size_t size_ = 0;
+    V* next_ = nullptr;     // where the next value goes
+    V* chunkEnd_ = nullptr; // the end of the chunk next_ is in
 };
 
 } // namespace tarnwick::common

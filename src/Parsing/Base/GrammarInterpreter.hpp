@@ -65,25 +65,37 @@ public:
     }
 
     Outcome run(int32_t startIndex, uint16_t startTag, std::size_t position) {
+        // In a closed grammar of enumerations a frame's `at` is its state's
+        // row, and the step for a token is one lookup; otherwise it is the
+        // state number, checked when the state is entered.
+        byRows_ = tables_.byRows() && tables_.stateCount(startIndex) != 0;
         std::size_t pos = position;
         frames_.clear();
-        frames_.push_back(Frame{startIndex, 0, arena_.openRule(startTag), 0, 0});
+        frames_.push_back(Frame{startIndex, byRows_ ? static_cast<int32_t>(tables_.firstRow[startIndex]) : 0,
+                                arena_.openRule(startTag), 0, 0});
+        Frame* top = &frames_.back();
+        std::size_t typedPos = kExternal; // the position whose token type is `current`
+        T current{};
         for (;;) {
-            Frame& frame = frames_.back();
-            if (!tokens_.has(pos)) {
-                xGrammarInternalError(frame.rule, frame.state);
+            Frame& frame = *top;
+            if (pos != typedPos) {
+                if (!tokens_.has(pos)) {
+                    xGrammarInternalError(frame.rule, stateOf(frame));
+                }
+                current = tokens_.type(pos);
+                typedPos = pos;
             }
-            const Step<T>* step = choose(rowOf(frame.rule, frame.state), tokens_.type(pos));
+            const Step<T>* step = choose(frame, current);
             bool matched = false;
             if (step != nullptr) {
                 switch (step->kind) {
                 case StepKind::Token:
                     consume(pos, "matchPartWithMatchedToken");
                     ++pos;
-                    frame.state = step->nextState;
+                    frame.at = byRows_ ? static_cast<int32_t>(step->nextRow) : step->nextState;
                     continue;
                 case StepKind::Next:
-                    frame.state = step->nextState;
+                    frame.at = byRows_ ? static_cast<int32_t>(step->nextRow) : step->nextState;
                     continue;
                 case StepKind::TokenTerm:
                     consume(pos, "endMatchWithMatchedToken");
@@ -93,27 +105,41 @@ public:
                 case StepKind::Term:
                     matched = true;
                     break;
+                case StepKind::RuleAlt:
+                case StepKind::RuleTermAlt:
+                    if constexpr (std::is_enum_v<T>) {
+                        // A fallback whose rule cannot start here goes on at
+                        // once, as the attempt would after failing.
+                        if (tables_.failsAtOnce(step->ruleIndex, static_cast<std::size_t>(current))) {
+                            frame.at = byRows_ ? static_cast<int32_t>(step->altRow) : step->altState;
+                            continue;
+                        }
+                    }
+                    [[fallthrough]];
                 default:
                     frame.savedPos = static_cast<uint32_t>(pos);
                     frame.call = static_cast<uint32_t>(step - tables_.steps.data());
-                    frames_.push_back(Frame{step->ruleIndex, 0, arena_.openRule(step->ruleTag), 0, 0});
+                    frames_.push_back(Frame{step->ruleIndex, byRows_ ? static_cast<int32_t>(step->ruleRow) : 0,
+                                            arena_.openRule(step->ruleTag), 0, 0});
+                    top = &frames_.back();
                     continue;
                 }
             }
             // The innermost rule has ended: hand its outcome outwards until a
             // rule goes on with a state of its own.
             for (;;) {
-                const Frame done = frames_.back();
+                const uint32_t slot = top->slot;
                 frames_.pop_back();
                 if (matched) {
-                    arena_.closeRule(done.slot);
+                    arena_.closeRule(slot);
                 } else {
-                    arena_.cutBack(done.slot);
+                    arena_.cutBack(slot);
                 }
                 if (frames_.empty()) {
                     return Outcome{matched, pos};
                 }
-                Frame& parent = frames_.back();
+                top = &frames_.back();
+                Frame& parent = *top;
                 const Step<T>& call = tables_.steps[parent.call];
                 if (!matched) {
                     if (call.kind == StepKind::RuleAlt || call.kind == StepKind::RuleTermAlt) {
@@ -125,7 +151,7 @@ public:
                             tokens_.rewind(parent.savedPos, arena_.lastCutLeaf());
                             pos = parent.savedPos;
                         }
-                        parent.state = call.altState;
+                        parent.at = byRows_ ? static_cast<int32_t>(call.altRow) : call.altState;
                         break;
                     }
                     continue;
@@ -133,7 +159,7 @@ public:
                 if (call.kind == StepKind::RuleTerm || call.kind == StepKind::RuleTermAlt) {
                     continue;
                 }
-                parent.state = call.nextState;
+                parent.at = byRows_ ? static_cast<int32_t>(call.nextRow) : call.nextState;
                 break;
             }
         }
@@ -142,11 +168,16 @@ public:
 private:
     struct Frame {
         int32_t rule;
-        int32_t state;
+        int32_t at;        // the state, or its row (see run)
         uint32_t slot;     // the rule's node in the arena
         uint32_t savedPos; // where the pending sub-rule started
         uint32_t call;     // the sub-rule step that is running
     };
+
+    int32_t stateOf(const Frame& frame) const {
+        return byRows_ ? frame.at - static_cast<int32_t>(tables_.firstRow[static_cast<std::size_t>(frame.rule)])
+                       : frame.at;
+    }
 
     uint32_t rowOf(int32_t rule, int32_t state) const {
         const std::size_t rules = tables_.ruleCount();
@@ -161,17 +192,26 @@ private:
         return first + static_cast<uint32_t>(state);
     }
 
-    // The first step that applies to a token of the given type: a token step
-    // whose type equals it, or any other kind at once.
-    const Step<T>* choose(uint32_t row, T type) const {
-        const Step<T>* first = tables_.steps.data() + tables_.firstStep[row];
+    // The first step of the frame's state that applies to a token of the
+    // given type: a token step whose type equals it, or any other kind at
+    // once.
+    const Step<T>* choose(const Frame& frame, T type) const {
+        if constexpr (std::is_enum_v<T>) {
+            const auto ordinal = static_cast<std::size_t>(type);
+            if (byRows_ && ordinal < tables_.tokenOrdinals) {
+                const int32_t at = tables_.applicable[static_cast<std::size_t>(frame.at) * tables_.tokenOrdinals + ordinal];
+                return at < 0 ? nullptr : tables_.steps.data() + at;
+            }
+        }
+        const uint32_t row = byRows_ ? static_cast<uint32_t>(frame.at) : rowOf(frame.rule, frame.at);
         if constexpr (std::is_enum_v<T>) {
             const auto ordinal = static_cast<std::size_t>(type);
             if (ordinal < tables_.tokenOrdinals) {
-                const int16_t at = tables_.applicable[row * tables_.tokenOrdinals + ordinal];
-                return at < 0 ? nullptr : first + at;
+                const int32_t at = tables_.applicable[row * tables_.tokenOrdinals + ordinal];
+                return at < 0 ? nullptr : tables_.steps.data() + at;
             }
         }
+        const Step<T>* first = tables_.steps.data() + tables_.firstStep[row];
         const Step<T>* last = tables_.steps.data() + tables_.firstStep[row + 1];
         for (const Step<T>* step = first; step != last; ++step) {
             if (!isTokenStep(step->kind) || tables_.equal(type, step->tokenType)) {
@@ -182,6 +222,15 @@ private:
     }
 
     void resolveFar() {
+        if constexpr (Tokens::kPlain) {
+            // Positions are the running numbers and no token is simple: the
+            // farthest token is the one after the last consumed at the
+            // front, or the last token when the stream ends there.
+            if (far_.position != kExternal && !tokens_.has(far_.position)) {
+                far_.position = far_.position - 1;
+            }
+            return;
+        }
         if (far_.pending) {
             far_ = Far{tokens_.has(far_.position) ? far_.position : far_.orElse, false, 0};
         }
@@ -193,6 +242,16 @@ private:
     // Takes the token as a leaf and moves the farthest token on when it was
     // this one (the same running number).
     void consume(std::size_t pos, const char* step) {
+        if constexpr (Tokens::kPlain) {
+            // The farthest token is never before pos, so consuming it
+            // moves it on by one.
+            if (pos == far_.position) {
+                ++far_.position;
+            }
+            arena_.addLeaf(tokens_.leafCode(pos), tokens_.leafData(pos));
+            tokens_.release(pos + 1);
+            return;
+        }
         resolveFar();
         if (tokens_.simple(pos) || farSimple()) {
             simpleTokenStepError(step);
@@ -208,6 +267,7 @@ private:
     Tokens& tokens_;
     Arena& arena_;
     common::ChunkedArray<Frame, 12> frames_;
+    bool byRows_ = false;
     Far far_{0, false, 0};
     int64_t externalIndex_ = 0;
     bool externalSimple_ = false;
@@ -218,6 +278,8 @@ private:
 template <class T>
 class StreamTokens {
 public:
+    static constexpr bool kPlain = false;
+
     explicit StreamTokens(TokenStream<T>& stream) : stream_(stream) {}
     bool has(std::size_t pos) { return stream_.at(pos) != nullptr; }
     T type(std::size_t pos) const { return stream_.at(pos)->tokType; }

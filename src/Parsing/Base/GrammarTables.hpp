@@ -30,6 +30,11 @@ struct Step {
     uint16_t ruleTag = 0;
     int32_t nextState = 0;
     int32_t altState = 0;
+    // In a closed grammar: the rows of the next and alternative states, and
+    // of the called rule's first state.
+    uint32_t nextRow = 0;
+    uint32_t altRow = 0;
+    uint32_t ruleRow = 0;
 };
 
 inline bool isTokenStep(StepKind kind) {
@@ -46,11 +51,34 @@ struct GrammarTables {
     std::vector<uint32_t> firstStep{0};
     std::vector<Step<T>> steps;
     // For enumerations compared with ==: per row and token ordinal, the
-    // place in the row of the first applicable step, or -1 for none.
+    // first applicable step, or -1 for none.
     std::size_t tokenOrdinals = 0;
-    std::vector<int16_t> applicable;
+    std::vector<int32_t> applicable;
+
+    // Every state an item names is in its rule and every rule an item names
+    // has states, so a run that starts in such a rule needs no bounds checks.
+    bool closed = false;
 
     std::size_t ruleCount() const { return firstRow.size() - 1; }
+    std::size_t stateCount(int32_t rule) const {
+        return rule < 0 || static_cast<std::size_t>(rule) >= ruleCount()
+                   ? 0
+                   : firstRow[static_cast<std::size_t>(rule) + 1] - firstRow[static_cast<std::size_t>(rule)];
+    }
+
+    // Whether rule i, entered at a token of this ordinal, fails at once:
+    // its first state has no step for the token, so the attempt changes
+    // nothing. Only for enumerations, and rules that exist and have states.
+    bool failsAtOnce(int32_t rule, std::size_t ordinal) const {
+        if (rule < 0 || static_cast<std::size_t>(rule) >= ruleCount() || ordinal >= tokenOrdinals) {
+            return false;
+        }
+        const uint32_t row = firstRow[static_cast<std::size_t>(rule)];
+        return row != firstRow[static_cast<std::size_t>(rule) + 1] && applicable[row * tokenOrdinals + ordinal] < 0;
+    }
+
+    // Whether the interpreter may go by rows without bounds checks.
+    bool byRows() const { return closed && tokenOrdinals > 0; }
 
     uint16_t tagOf(const R& rule) {
         for (std::size_t i = 0; i < rules.size(); ++i) {
@@ -113,10 +141,32 @@ std::shared_ptr<GrammarTables<T, R>> compileGrammar(std::function<bool(T, T)> eq
         }
         tables->firstRow.push_back(static_cast<uint32_t>(tables->firstStep.size() - 1));
     }
+    tables->closed = true;
+    for (std::size_t rule = 0; rule < tables->ruleCount(); ++rule) {
+        const auto states = static_cast<int64_t>(tables->stateCount(static_cast<int32_t>(rule)));
+        for (uint32_t i = tables->firstStep[tables->firstRow[rule]]; i < tables->firstStep[tables->firstRow[rule + 1]];
+             ++i) {
+            Step<T>& step = tables->steps[i];
+            const bool next = step.kind == StepKind::Token || step.kind == StepKind::Rule ||
+                              step.kind == StepKind::RuleAlt || step.kind == StepKind::Next;
+            const bool alt = step.kind == StepKind::RuleAlt || step.kind == StepKind::RuleTermAlt;
+            const bool calls = !isTokenStep(step.kind) && step.kind != StepKind::Term && step.kind != StepKind::Next;
+            if ((next && (step.nextState < 0 || step.nextState >= states)) ||
+                (alt && (step.altState < 0 || step.altState >= states)) ||
+                (calls && tables->stateCount(step.ruleIndex) == 0)) {
+                tables->closed = false;
+            }
+            if (tables->closed) {
+                step.nextRow = tables->firstRow[rule] + static_cast<uint32_t>(next ? step.nextState : 0);
+                step.altRow = tables->firstRow[rule] + static_cast<uint32_t>(alt ? step.altState : 0);
+                step.ruleRow = calls ? tables->firstRow[static_cast<std::size_t>(step.ruleIndex)] : 0;
+            }
+        }
+    }
     if constexpr (std::is_enum_v<T>) {
         tables->tokenOrdinals = tokenOrdinals;
         const std::size_t rows = tables->firstStep.size() - 1;
-        tables->applicable.assign(rows * tokenOrdinals, int16_t{-1});
+        tables->applicable.assign(rows * tokenOrdinals, int32_t{-1});
         for (std::size_t row = 0; row < rows; ++row) {
             const uint32_t first = tables->firstStep[row];
             const uint32_t last = tables->firstStep[row + 1];
@@ -124,7 +174,7 @@ std::shared_ptr<GrammarTables<T, R>> compileGrammar(std::function<bool(T, T)> eq
                 for (uint32_t i = first; i < last; ++i) {
                     const Step<T>& step = tables->steps[i];
                     if (!isTokenStep(step.kind) || static_cast<std::size_t>(step.tokenType) == t) {
-                        tables->applicable[row * tokenOrdinals + t] = static_cast<int16_t>(i - first);
+                        tables->applicable[row * tokenOrdinals + t] = static_cast<int32_t>(i);
                         break;
                     }
                 }

@@ -25,6 +25,8 @@ template <class L>
 class TokenWindow {
 public:
     using T = typename L::Token;
+    // Positions are the tokens' running numbers, and none is simple.
+    static constexpr bool kPlain = true;
 
     explicit TokenWindow(std::string_view text) : text_(text) {
         if (text.size() >= std::numeric_limits<uint32_t>::max()) {
