@@ -109,26 +109,6 @@ std::size_t unsignedInt(const Unit* at, const Unit* end) {
     return *at == Unit('0') ? 1 : digitRun(at, end);
 }
 
-// Digits, a point and maybe digits; or a point and digits.
-template <class Unit>
-std::size_t mantissa(const Unit* at, const Unit* end) {
-    if (at == end) {
-        return 0;
-    }
-    if (isDigit(*at)) {
-        const Unit* p = at + digitRun(at, end);
-        if (p == end || *p != Unit('.')) {
-            return 0;
-        }
-        ++p;
-        return static_cast<std::size_t>(p - at) + digitRun(p, end);
-    }
-    if (*at == Unit('.') && at + 1 != end && isDigit(at[1])) {
-        return 1 + digitRun(at + 1, end);
-    }
-    return 0;
-}
-
 // "e" or "E", maybe a sign, then an unsigned integer.
 template <class Unit>
 std::size_t exponent(const Unit* at, const Unit* end) {
@@ -145,18 +125,35 @@ std::size_t exponent(const Unit* at, const Unit* end) {
     return static_cast<std::size_t>(p - at) + unsignedInt(p, end);
 }
 
-// A mantissa with an optional exponent, or an integer with one.
+// At a digit or a point: the length of the float there (0 for none) and of
+// the unsigned integer there (0 for none), its digits read once. A float is
+// digits, a point and maybe digits, or a point and digits, each with an
+// optional exponent; or an unsigned integer with an exponent.
+struct NumberShape {
+    std::size_t asFloat;
+    std::size_t asInt;
+};
+
 template <class Unit>
-std::size_t unsignedFloat(const Unit* at, const Unit* end) {
-    if (const std::size_t m = mantissa(at, end); m != 0) {
-        return m + exponent(at + m, end);
+NumberShape numberShape(const Unit* at, const Unit* end) {
+    if (*at == Unit('.')) {
+        if (at + 1 == end || !isDigit(at[1])) {
+            return {0, 0};
+        }
+        const std::size_t m = 1 + digitRun(at + 1, end);
+        return {m + exponent(at + m, end), 0};
     }
-    const std::size_t n = unsignedInt(at, end);
-    if (n == 0) {
-        return 0;
+    const std::size_t digits = digitRun(at, end);
+    if (digits == 0) {
+        return {0, 0};
     }
+    if (at + digits != end && at[digits] == Unit('.')) {
+        const std::size_t m = digits + 1 + digitRun(at + digits + 1, end);
+        return {m + exponent(at + m, end), 0};
+    }
+    const std::size_t n = *at == Unit('0') ? 1 : digits;
     const std::size_t e = exponent(at + n, end);
-    return e == 0 ? 0 : n + e;
+    return {e == 0 ? 0 : n + e, n};
 }
 
 // '"', plain characters or the escapes \r \n \t \' \" \\, then '"'. A plain

@@ -1,12 +1,15 @@
 #pragma once
 
-// The kept tokens of a text as the grammar interpreter reads them: made only
-// as far as it asks, each stored as its type and offset, and dropped once
-// the parse has moved past it. A fallback that goes back to a dropped token
-// names the offset where that token starts, and the tokens are made again
-// from there: tokenizing is a function of the text from a token's start, so
-// they come out the same. The parse thus holds a few tokens at a time,
-// whatever the length of the text.
+// The kept tokens of a text as the grammar interpreter reads them: made in
+// small batches just ahead of the parse, each stored as its type and offset,
+// and dropped once the parse has moved past it. A text that stops matching
+// is made up to that place; the error is raised only when the parse asks for
+// the token that could not be made, so of a lexical and a syntax error the
+// one the parse meets first is the one reported. A fallback that goes back
+// to a dropped token names the offset where that token starts, and the
+// tokens are made again from there: tokenizing is a function of the text
+// from a token's start, so they come out the same. The parse thus holds a
+// few thousand tokens at a time, whatever the length of the text.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,28 +38,26 @@ public:
     }
 
     bool has(std::size_t pos) {
-        while (base_ + types_.size() <= pos) {
-            if (done_) {
+        while (pos >= end_) {
+            if (!lexAhead()) {
                 return false;
             }
-            lexNext();
         }
         return true;
     }
-    T type(std::size_t pos) const { return static_cast<T>(types_[pos - base_]); }
-    uint32_t offset(std::size_t pos) const { return offsets_[pos - base_]; }
+    T type(std::size_t pos) const { return static_cast<T>(tokens_[pos - base_].type); }
+    uint32_t offset(std::size_t pos) const { return tokens_[pos - base_].offset; }
     // Positions stand for the tokens' running numbers: both only grow.
     int64_t index(std::size_t pos) const { return static_cast<int64_t>(pos); }
     bool simple(std::size_t) const { return false; }
-    uint8_t leafCode(std::size_t pos) const { return types_[pos - base_]; }
+    uint8_t leafCode(std::size_t pos) const { return tokens_[pos - base_].type; }
     uint32_t leafData(std::size_t pos) const { return offset(pos); }
 
     // Tokens before pos will not be read again but through rewind.
     void release(std::size_t pos) {
         const std::size_t done = pos - base_;
         if (done >= kKeep) {
-            types_.erase(types_.begin(), types_.begin() + static_cast<std::ptrdiff_t>(done));
-            offsets_.erase(offsets_.begin(), offsets_.begin() + static_cast<std::ptrdiff_t>(done));
+            tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(done));
             base_ = pos;
         }
     }
@@ -66,51 +67,67 @@ public:
             return;
         }
         base_ = pos;
-        types_.clear();
-        offsets_.clear();
+        end_ = pos;
+        tokens_.clear();
         next_ = start;
-        done_ = false;
+        state_ = State::Lexing;
     }
 
 private:
     static constexpr std::size_t kKeep = 4096;
+    static constexpr std::size_t kBatch = 32;
 
-    // Raw tokens up to and including the next kept one, or to the end.
-    void lexNext() {
+    struct Entry {
+        uint32_t offset;
+        uint8_t type;
+    };
+
+    enum class State : uint8_t { Lexing, Ended, Failed };
+
+    // Up to a batch of kept tokens more, the end-of-input token last; false
+    // when there are no more. A place where nothing matches stops the batch
+    // and fails the first request beyond it.
+    bool lexAhead() {
+        if (state_ == State::Failed) {
+            const LineColumn where = TextPositions(text_).at(next_);
+            errorNoTokenMatch(where.line, where.column);
+        }
+        if (state_ == State::Ended) {
+            return false;
+        }
         const char* begin = text_.data();
         const char* end = begin + text_.size();
         const char* at = begin + next_;
-        for (;;) {
+        for (std::size_t made = 0; made < kBatch;) {
             if (at == end) {
-                push(L::eof, text_.size());
-                done_ = true;
-                return;
+                tokens_.push_back(Entry{static_cast<uint32_t>(text_.size()), static_cast<uint8_t>(L::eof)});
+                ++end_;
+                state_ = State::Ended;
+                break;
             }
             const RawMatch<T> match = L::scan(at, end);
             if (match.length == 0) {
-                const LineColumn where = TextPositions(text_).at(static_cast<std::size_t>(at - begin));
-                errorNoTokenMatch(where.line, where.column);
+                state_ = State::Failed;
+                break;
             }
             if (!L::skipped(match.type)) {
-                push(L::retype(match.type, std::string_view(at, match.length)), static_cast<std::size_t>(at - begin));
-                next_ = static_cast<uint32_t>(at - begin + static_cast<std::ptrdiff_t>(match.length));
-                return;
+                tokens_.push_back(Entry{static_cast<uint32_t>(at - begin),
+                                        static_cast<uint8_t>(L::retype(match.type, std::string_view(at, match.length)))});
+                ++end_;
+                ++made;
             }
             at += match.length;
         }
-    }
-
-    void push(T type, std::size_t offset) {
-        types_.push_back(static_cast<uint8_t>(type));
-        offsets_.push_back(static_cast<uint32_t>(offset));
+        next_ = static_cast<uint32_t>(at - begin);
+        return true;
     }
 
     std::string_view text_;
     std::size_t base_ = 0; // position of the first token held
-    std::vector<uint8_t> types_;
-    std::vector<uint32_t> offsets_;
+    std::size_t end_ = 0;  // position after the last token held
+    std::vector<Entry> tokens_;
     uint32_t next_ = 0; // where lexing goes on
-    bool done_ = false;
+    State state_ = State::Lexing;
 };
 
 } // namespace tarnwick::parsing::base

@@ -19,30 +19,27 @@ namespace scanning {
 
 namespace scan = base::scan;
 
+// An optional sign, then a float; else "0x" with hexadecimal digits; else
+// an optional sign and an unsigned integer.
 template <class Unit>
-std::size_t signedFloat(const Unit* at, const Unit* end) {
+base::RawMatch<TokenType> number(const Unit* at, const Unit* end) {
     const std::size_t sign = *at == Unit('+') || *at == Unit('-') ? 1 : 0;
     if (at + sign == end) {
-        return 0;
+        return {TokenType::TFloatLiteral, 0};
     }
-    const std::size_t f = scan::unsignedFloat(at + sign, end);
-    return f == 0 ? 0 : sign + f;
-}
-
-// "0x" with hexadecimal digits, or a signed decimal integer.
-template <class Unit>
-std::size_t integer(const Unit* at, const Unit* end) {
+    const scan::NumberShape shape = scan::numberShape(at + sign, end);
+    if (shape.asFloat != 0) {
+        return {TokenType::TFloatLiteral, sign + shape.asFloat};
+    }
     if (end - at >= 3 && at[0] == Unit('0') && (at[1] == Unit('x') || at[1] == Unit('X')) &&
         scan::isHexDigit(at[2])) {
         const Unit* p = at + 3;
         while (p != end && scan::isHexDigit(*p)) {
             ++p;
         }
-        return static_cast<std::size_t>(p - at);
+        return {TokenType::TIntLiteral, static_cast<std::size_t>(p - at)};
     }
-    const std::size_t sign = *at == Unit('+') || *at == Unit('-') ? 1 : 0;
-    const std::size_t n = scan::unsignedInt(at + sign, end);
-    return n == 0 ? 0 : sign + n;
+    return {TokenType::TIntLiteral, shape.asInt == 0 ? 0 : sign + shape.asInt};
 }
 
 template <class Unit>
@@ -113,12 +110,9 @@ base::RawMatch<TokenType> scanConfigToken(const Unit* at, const Unit* end) {
     case Unit('7'):
     case Unit('8'):
     case Unit('9'):
-        if (const std::size_t n = scanning::signedFloat(at, end); n != 0) {
-            return either(T::TFloatLiteral, n);
-        }
-        return either(T::TIntLiteral, scanning::integer(at, end));
+        return scanning::number(at, end);
     case Unit('.'):
-        if (const std::size_t n = scanning::signedFloat(at, end); n != 0) {
+        if (const std::size_t n = scan::numberShape(at, end).asFloat; n != 0) {
             return either(T::TFloatLiteral, n);
         }
         return one(T::TPeriod);

@@ -45,10 +45,10 @@ base::RawMatch<TokenType> scanPartsToken(const Unit* at, const Unit* end) {
     case Unit('7'):
     case Unit('8'):
     case Unit('9'):
-        if (const std::size_t n = scan::unsignedFloat(at, end); n != 0) {
-            return either(T::TFloatLiteral, n);
-        }
-        return either(T::TIntLiteral, scan::unsignedInt(at, end));
+    {
+        const scan::NumberShape number = scan::numberShape(at, end);
+        return number.asFloat != 0 ? either(T::TFloatLiteral, number.asFloat) : either(T::TIntLiteral, number.asInt);
+    }
     case Unit('"'):
         return either(T::TStringLiteral, scan::quotedString(at, end));
     case Unit('&'):
