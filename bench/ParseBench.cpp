@@ -12,12 +12,16 @@
 // the same steps through the text as code points, as the entry points that
 // take a std::u32string do.
 //
-// Usage: ParseBench [sizes in MB...]   (default 5 20 50)
+// Each stage runs five times (--runs=N to change), each in a fresh child
+// process; the median time and the largest peak are printed.
+//
+// Usage: ParseBench [--runs=N] [sizes in MB...]   (default 5 20 50)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -339,6 +343,24 @@ void writeGenerated(const std::string& path, const std::function<std::string()>&
     ::waitpid(child, &status, 0);
 }
 
+// The machine is shared, so each stage runs several times, each in a fresh
+// child: the median time and the largest peak are reported.
+Measured measureRepeated(const Stage& stage, const std::string& path, int runs) {
+    std::vector<Measured> all;
+    for (int i = 0; i < runs; ++i) {
+        all.push_back(measure(stage, path));
+        if (!all.back().ok) {
+            return all.back();
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
+    Measured out = all[all.size() / 2];
+    for (const Measured& m : all) {
+        out.peakKiB = std::max(out.peakKiB, m.peakKiB);
+    }
+    return out;
+}
+
 void printRow(const char* stage, const std::string& input, std::size_t bytes, const Measured& m) {
     const double mb = static_cast<double>(bytes) / 1e6;
     const double ratio = static_cast<double>(m.peakKiB) * 1024.0 / static_cast<double>(bytes);
@@ -355,7 +377,12 @@ void printRow(const char* stage, const std::string& input, std::size_t bytes, co
 
 int main(int argc, char** argv) {
     std::vector<std::size_t> sizes;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runs = std::max(1, std::atoi(argv[i] + 7));
+            continue;
+        }
         sizes.push_back(static_cast<std::size_t>(std::atol(argv[i])));
     }
     if (sizes.empty()) {
@@ -374,7 +401,7 @@ int main(int argc, char** argv) {
             const bool onModel = std::strstr(stage.name, "model") != nullptr;
             const std::string& path = onModel ? model : config;
             printRow(stage.name, (onModel ? "model " : "config ") + std::to_string(mb) + " MB", fs::file_size(path),
-                     measure(stage, path));
+                     measureRepeated(stage, path, runs));
         }
         fs::remove(config);
         fs::remove(model);
@@ -403,7 +430,7 @@ int main(int argc, char** argv) {
         writeGenerated(path, shape.text);
         for (const Stage& stage : stages) {
             if (std::strcmp(stage.name, shape.stage) == 0) {
-                printRow(stage.name, shape.name, fs::file_size(path), measure(stage, path));
+                printRow(stage.name, shape.name, fs::file_size(path), measureRepeated(stage, path, runs));
             }
         }
         fs::remove(path);

@@ -74,7 +74,7 @@ ConfigMap::Key ConfigMap::child(Key parent, std::string_view part) {
     const auto key = static_cast<Key>(nodes_.size());
     nodes_.push_back(Node{parent, static_cast<uint32_t>(parts_.size()), static_cast<uint32_t>(part.size()), hash, -1});
     parts_.append(part);
-    if (nodes_.size() * 2 > slots_.size()) {
+    if (nodes_.size() * 4 > slots_.size() * 3) {
         grow();
     }
     place(key, hash);
