@@ -220,7 +220,7 @@ public:
 
         iterator() = default;
         iterator(const ParsedText<T, R>* parsed, std::size_t at, std::size_t depth)
-            : parsed_(parsed), at_(at), depth_(depth) {}
+            : parsed_(parsed), at_(static_cast<uint32_t>(at)), depth_(static_cast<uint32_t>(depth)) {}
         TreeView<T, R> operator*() const { return TreeView<T, R>(*parsed_, at_, depth_); }
         iterator& operator++() {
             at_ += parsed_->arena.subtreeSize(at_);
@@ -234,9 +234,10 @@ public:
         friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
 
     private:
+        // An arena holds fewer than 2^32 nodes, and its depth is below that.
         const ParsedText<T, R>* parsed_ = nullptr;
-        std::size_t at_ = 0;
-        std::size_t depth_ = 0;
+        uint32_t at_ = 0;
+        uint32_t depth_ = 0;
     };
 
     ChildNodes(const ParsedText<T, R>& parsed, std::size_t parent, std::size_t depth)

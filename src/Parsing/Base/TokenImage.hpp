@@ -24,15 +24,14 @@ public:
 
     friend bool operator==(const TokenImage& image, std::u32string_view text) { return image.text() == text; }
 
+    // The UTF-8 of the image, as toUtf8 writes its code points. Found only
+    // for an image, so that it hides no other toUtf8.
+    friend std::string toUtf8(const TokenImage& image) { return ::tarnwick::toUtf8(image.text()); }
+
 private:
     const char* at_;
     const char* end_;
     Measure measure_;
 };
-
-// The UTF-8 of an image, as toUtf8 writes its code points.
-inline std::string toUtf8(const TokenImage& image) {
-    return ::tarnwick::toUtf8(image.text());
-}
 
 } // namespace tarnwick::parsing::base
