@@ -3,13 +3,19 @@ JOBS      ?= $(shell nproc)
 WERROR    := $(if $(CI),ON,OFF)
 CMAKE_ARGS = -DTARNWICK_WERROR=$(WERROR)
 
-.PHONY: all build test test-asan bench clean
+.PHONY: all build run test test-asan bench clean
 
 all: build
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build build -j $(JOBS)
+
+# Generates the example levels into out/maps/ (see examples/tarnwick.cfg).
+run:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build build -j $(JOBS) --target tarnwick
+	build/tarnwick examples/tarnwick.cfg
 
 test: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)

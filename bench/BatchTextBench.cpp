@@ -2,19 +2,13 @@
 // as a run does, and compares the time with plainly copying a file of the
 // same size; the two sizes show the cost growing in step with the list.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "App/BatchText.hpp"
 #include "App/ConfigKeys.hpp"
-#include "Common/FatalError.hpp"
-#include "Common/FileIO.hpp"
+#include "BenchSupport.hpp"
 #include "Common/Utf8.hpp"
 #include "ConfigFile/ConfigEntry.hpp"
 
@@ -22,7 +16,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::configfile;
-using Clock = std::chrono::steady_clock;
+using namespace tarnwick::bench;
 
 // Every level compiled, with a result name of a typical length.
 ConfigMap configFor(const std::vector<std::u32string>& names) {
@@ -49,69 +43,18 @@ std::vector<std::u32string> levelNames(int count) {
     return names;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::vector<char> buffer(size_t{1} << 20);
-    const auto start = Clock::now();
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (in == nullptr || out == nullptr) {
-        throw FatalError("Couldn't open the copy files");
-    }
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0) {
-            break;
-        }
-        if (std::fwrite(buffer.data(), 1, n, out) != n) {
-            throw FatalError("Copy write failed");
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0) {
-        throw FatalError("Copy close failed");
-    }
-    return secondsSince(start);
-}
-
 } // namespace
 
 int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-batch-bench-" + std::to_string(getpid()));
-    try {
-        std::filesystem::create_directories(dir);
-        const auto batchPath = dir / "compile.bat";
-        const auto copyPath = dir / "copy.bat";
+    return runBench("BatchTextBench", [] {
+        const ScratchDir scratch("tarnwick-batch-bench");
         for (const int count : {100000, 200000}) {
             const std::vector<std::u32string> names = levelNames(count);
             const ConfigMap config = configFor(names);
-            // Best of three, so that one hiccup of a shared machine does not decide.
-            double writeSeconds = 1e30;
-            double copySeconds = 1e30;
-            for (int run = 0; run < 3; ++run) {
-                const auto start = Clock::now();
-                common::writeUtf8File(batchPath.string(),
-                                      [&](TextSink& sink) { app::batchText(config, names, sink); });
-                writeSeconds = std::min(writeSeconds, secondsSince(start));
-                copySeconds = std::min(copySeconds, copyFile(batchPath, copyPath));
-            }
-            const double megabytes = static_cast<double>(std::filesystem::file_size(batchPath)) / 1e6;
-            std::printf("Batch text: %d levels, %.1f MB in %.3f s: %.1f MB/s\n", count, megabytes, writeSeconds,
-                        megabytes / writeSeconds);
-            std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s\n", megabytes, copySeconds,
-                        megabytes / copySeconds);
-            std::printf("Write time / copy time: %.2f\n", writeSeconds / copySeconds);
+            const WriteFigures figures = writeAgainstCopy(
+                scratch.path(), [&](TextSink& sink) { app::batchText(config, names, sink); });
+            const std::string what = "Batch text for " + std::to_string(count) + " compiled levels";
+            printWriteFigures(what.c_str(), figures);
         }
-        std::filesystem::remove_all(dir);
-        return 0;
-    } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-        std::fflush(stdout);
-        std::fprintf(stderr, "BatchTextBench: %s\n", e.what());
-        return 1;
-    }
+    });
 }

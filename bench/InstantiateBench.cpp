@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
 #include "Common/Utf8.hpp"
 #include "Tarnwick/LevelParts/LevelParts.hpp"
 
@@ -15,11 +16,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::levelparts;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace tarnwick::bench;
 
 // Boxes of six sides with materials, offsets and origin-bound shifts, half of
 // them behind conditions.
@@ -78,8 +75,9 @@ int main() {
 
     std::printf("instantiate a 20-brush sequence with conditions, %d times\n", pieces);
     std::printf("  %.0f pieces/s (%.2f s, %zu solids)\n", pieces / instantiating, instantiating, solids);
-    std::printf("  reference, copying one instance's %zu solids as often: %.0f copies/s (%.2f s), ratio %.2f\n",
-                one.size(), pieces / copying, copying, instantiating / copying);
+    std::printf("  reference, copying one instance's %zu solids as often: %.0f copies/s (%.2f s, %zu solids), "
+                "ratio %.2f\n",
+                one.size(), pieces / copying, copying, copied, instantiating / copying);
 
     constexpr int brushes = 100000;
     const std::string text = bigModel(brushes);

@@ -12,32 +12,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Levels/FloatStream.hpp"
+#include "BenchSupport.hpp"
 #include "Levels/MazeGraph.hpp"
 #include "Levels/SpanningTreeWalk.hpp"
 
 namespace {
 
 using namespace tarnwick::levels;
-using Clock = std::chrono::steady_clock;
-
-// Endless multiples of 2^-24, as the run's stream holds.
-class BenchStream final : public FloatStream {
-public:
-    std::optional<float> next() override {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<float>(state_ & 0xFFFFFFu) / 16777216.0f;
-    }
-
-private:
-    uint64_t state_ = 0x2545F4914F6CDD1Dull;
-};
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace tarnwick::bench;
 
 struct Figures {
     double buildSeconds = 1e30;

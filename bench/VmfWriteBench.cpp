@@ -1,18 +1,15 @@
 // Writes a generated map of about a million sides through the map writer and
 // the text-file writer, as a run does, and compares the speed with plainly
-// copying a file of the same size.
+// copying a file of the same size. Writing and copying take turns over
+// several rounds, each into a path that does not exist yet (replacing a
+// large file costs extra on some file systems, for either); the medians and
+// the median of the rounds' ratios are printed.
 
-#include <algorithm>
-#include <chrono>
+#include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include <unistd.h>
-
-#include "Common/FatalError.hpp"
-#include "Common/FileIO.hpp"
+#include "BenchSupport.hpp"
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 
@@ -20,7 +17,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::vmf;
-using Clock = std::chrono::steady_clock;
+using namespace tarnwick::bench;
 
 constexpr int solidsPerRow = 400;
 constexpr int solidCount = 166667; // six sides each
@@ -69,71 +66,19 @@ World generatedWorld() {
     return world;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::vector<char> buffer(size_t{1} << 20);
-    const auto start = Clock::now();
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (in == nullptr || out == nullptr) {
-        throw FatalError("Couldn't open the copy files");
-    }
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0) {
-            break;
-        }
-        if (std::fwrite(buffer.data(), 1, n, out) != n) {
-            throw FatalError("Copy write failed");
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0) {
-        throw FatalError("Copy close failed");
-    }
-    return secondsSince(start);
-}
-
 } // namespace
 
 int main() {
-    const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-vmf-bench-" + std::to_string(getpid()));
-    try {
+    return runBench("VmfWriteBench", [] {
         const World world = generatedWorld();
-        size_t sides = 0;
+        std::size_t sides = 0;
         for (const Brush& brush : world.brushes) {
             sides += brush.planes.size();
         }
-
-        std::filesystem::create_directories(dir);
-        const auto mapPath = dir / "bench.vmf";
-        const auto copyPath = dir / "copy.vmf";
-
-        // Best of two, so that one hiccup of a shared machine does not decide.
-        double writeSeconds = 1e30;
-        double copySeconds = 1e30;
-        for (int run = 0; run < 2; ++run) {
-            const auto start = Clock::now();
-            common::writeUtf8File(mapPath.string(), [&world](TextSink& sink) { showsWorld(world, sink); });
-            writeSeconds = std::min(writeSeconds, secondsSince(start));
-            copySeconds = std::min(copySeconds, copyFile(mapPath, copyPath));
-        }
-        const double megabytes = static_cast<double>(std::filesystem::file_size(mapPath)) / 1e6;
-        std::filesystem::remove_all(dir);
-
-        std::printf("VMF write: %zu sides, %.1f MB in %.3f s: %.1f MB/s\n", sides, megabytes, writeSeconds,
-                    megabytes / writeSeconds);
-        std::printf("File copy: %.1f MB in %.3f s: %.1f MB/s\n", megabytes, copySeconds, megabytes / copySeconds);
-        std::printf("Write time / copy time: %.2f\n", writeSeconds / copySeconds);
-        return 0;
-    } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-        std::fflush(stdout);
-        std::fprintf(stderr, "VmfWriteBench: %s\n", e.what());
-        return 1;
-    }
+        const ScratchDir scratch("tarnwick-vmf-bench");
+        const WriteFigures figures =
+            writeAgainstCopy(scratch.path(), [&world](TextSink& sink) { showsWorld(world, sink); });
+        std::printf("A world of %zu sides\n", sides);
+        printWriteFigures("VMF write", figures);
+    });
 }

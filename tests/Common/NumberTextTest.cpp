@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Common/FatalError.hpp"
 #include "Common/FloatDigitsReference.hpp"
+#include "Common/NumberTextOracle.hpp"
 
 namespace tarnwick::common {
 namespace {
@@ -295,6 +298,189 @@ TEST(NumberText, DigitsMatchTheReferenceAroundPowersAndBoundaries) {
     addAround(patterns, std::numeric_limits<float>::max(), 100);
     addAround(patterns, std::numeric_limits<float>::min(), 100);
     EXPECT_EQ(referenceMismatches(patterns), "");
+}
+
+// ---------------------------------------------------------------------------
+// Number text written into a caller's buffer, with the direct path for whole
+// numbers and short decimals.
+
+std::string written(char* (*write)(char*, float), float x) {
+    char text[numberRoom];
+    char* const end = write(text, x);
+    return end == nullptr ? "(declined)" : std::string(text, end);
+}
+
+std::string shortText(float x) {
+    return written(detail::writeShortNumber, x);
+}
+
+std::string generalText(float x) {
+    return written(detail::writeNumberGeneral, x);
+}
+
+std::string writtenText(float x) {
+    return written(writeNumber, x);
+}
+
+TEST(NumberText, ShortPathWritesWholeNumbersAndShortDecimals) {
+    const struct {
+        float x;
+        const char* shown;
+    } cases[] = {
+        {1.0f, "1"},
+        {-1.0f, "-1"},
+        {16.0f, "16"},
+        {-12800.0f, "-12800"},
+        {9999999.0f, "9999999"},
+        {0.5f, ".5"},
+        {-0.25f, "-.25"},
+        {0.125f, ".125"},
+        {-3.75f, "-3.75"},
+        {511.96875f, "511.96875"},
+        {1234567.5f, "1234567.5"},
+        {0.1171875f, ".1171875"}, // 15/128, just above 0.1
+        {8388607.5f, "8388607.5"},
+        {0.99609375f, ".99609375"}, // 255/256: eight places
+        {-0.50390625f, "-.50390625"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(shortText(c.x), c.shown);
+        EXPECT_EQ(writtenText(c.x), c.shown);
+        EXPECT_EQ(showNumber(c.x), c.shown);
+    }
+}
+
+TEST(NumberText, ShortPathLeavesOtherValuesToTheGeneralOne) {
+    const struct {
+        uint32_t bits;
+        const char* shown;
+    } cases[] = {
+        {0x00000000, "0"},             // zero has no digits
+        {0x80000000, "0"},             // nor has -0
+        {0x3DCCCCCD, ".1"},            // 0.1: not a short binary fraction
+        {0x3DCCCCCC, "9.9999994e-2"},  // below 0.1: exponent layout
+        {0x3D800000, "6.25e-2"},       // 1/16: exponent layout
+        {0x4B189680, "1.0e7"},         // 10^7: exponent layout
+        {0x4B800000, "1.6777216e7"},   // 2^24
+        {0x3EAAAAAB, ".33333334"},     // 1/3: its exact value is longer than its text
+        {0x3F800001, "1.0000001"},     // 23 fraction bits
+        {0x447A0040, "1000.0039"},     // 1000 + 1/256: the gaps allow fewer places
+        {0xC2C7FE00, "-99.99609"},     // -(100 - 1/256)
+        {0x3DE40000, ".111328125"},    // 57/512: nine places
+        {0x3E120000, ".14257813"},     // 73/512: nine places, fewer allowed
+        {0x7FC00000, "NaN"},
+        {0xFF800000, "-Infinity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex(c.bits));
+        const float x = fromBits(c.bits);
+        EXPECT_EQ(shortText(x), "(declined)");
+        EXPECT_EQ(writtenText(x), c.shown);
+        EXPECT_EQ(generalText(x), c.shown);
+    }
+}
+
+// Where the direct path gives a text, the general path gives the same one;
+// the first few differences, with both texts. Kept free of allocation, as
+// it runs on a hundred million values.
+void addShortPathMismatch(std::string& report, int& mismatches, uint32_t bits) {
+    const float x = fromBits(bits);
+    char fast[numberRoom];
+    char general[numberRoom];
+    char* const fastEnd = detail::writeShortNumber(fast, x);
+    if (fastEnd == nullptr) {
+        return;
+    }
+    char* const generalEnd = detail::writeNumberGeneral(general, x);
+    const std::string_view fastText(fast, static_cast<std::size_t>(fastEnd - fast));
+    const std::string_view generalText(general, static_cast<std::size_t>(generalEnd - general));
+    if (fastText != generalText && ++mismatches <= 10) {
+        report += hex(bits) + ": " + std::string(fastText) + " instead of " + std::string(generalText) + "\n";
+    }
+}
+
+TEST(NumberText, ShortPathMatchesTheGeneralOneOnEveryMultipleOfA1024th) {
+    // Every float of either sign that is a multiple of 2^-10 below 2^24, by
+    // binade [2^p, 2^(p+1)): below 2^13 only every 2^(13-p)-th pattern is one.
+    // The direct path takes only multiples of 2^-8 below 10^7, so this covers
+    // every value it takes.
+    std::string report;
+    int mismatches = 0;
+    for (int p = -10; p <= 23; ++p) {
+        const uint32_t binade = static_cast<uint32_t>(p + 127) << 23;
+        const uint32_t step = p < 13 ? 1u << (13 - p) : 1u;
+        for (uint32_t fraction = 0; fraction < (1u << 23); fraction += step) {
+            addShortPathMismatch(report, mismatches, binade | fraction);
+            addShortPathMismatch(report, mismatches, 0x80000000u | binade | fraction);
+        }
+    }
+    EXPECT_EQ(report, "");
+}
+
+TEST(NumberText, ShortPathMatchesTheGeneralOneOnRandomPatterns) {
+    std::mt19937 random(90210u);
+    std::string report;
+    int mismatches = 0;
+    for (int i = 0; i < 4000000; ++i) {
+        uint32_t bits = random();
+        if (i % 2 == 0) {
+            bits = (bits & 0x807FFFFFu) | ((123u + random() % 28u) << 23); // 0.0625 to 2^24
+        }
+        addShortPathMismatch(report, mismatches, bits);
+    }
+    EXPECT_EQ(report, "");
+}
+
+// The text of x written into exactly numberRoom bytes, with guards around.
+struct GuardedText {
+    std::string text;
+    bool guardsIntact;
+};
+
+GuardedText guardedWrite(float x) {
+    constexpr char guard = '\x7F';
+    char buffer[8 + numberRoom + 8];
+    std::memset(buffer, guard, sizeof buffer);
+    char* const end = writeNumber(buffer + 8, x);
+    bool intact = true;
+    for (std::size_t i = 0; i < 8; ++i) {
+        intact = intact && buffer[i] == guard && buffer[8 + numberRoom + i] == guard;
+    }
+    return {std::string(buffer + 8, end), intact};
+}
+
+TEST(NumberText, WrittenTextMatchesThePlainTextAndStaysInItsRoom) {
+    // The plain text is the first writer's, with digits from the reference.
+    std::vector<uint32_t> patterns;
+    std::mt19937 random(4711u);
+    for (int i = 0; i < 150000; ++i) {
+        patterns.push_back(random()); // any pattern: NaN, infinities, subnormals
+        patterns.push_back((random() & 0x807FFFFFu) | ((110u + random() % 45u) << 23)); // 1e-5 to 1e8
+        patterns.push_back(std::bit_cast<uint32_t>(static_cast<float>(static_cast<int32_t>(random() % 65536) - 32768) /
+                                                   static_cast<float>(1u << (random() % 12))));
+    }
+    for (const float centre : {0.1f, 1.0e7f, 16777216.0f, 1.0f, 0.125f}) {
+        for (uint32_t sign : {0u, 0x80000000u}) {
+            const uint32_t bits = std::bit_cast<uint32_t>(centre);
+            for (uint32_t b = bits - 3000; b <= bits + 3000; ++b) {
+                patterns.push_back(sign | b);
+            }
+        }
+    }
+    std::string report;
+    int mismatches = 0;
+    for (const uint32_t bits : patterns) {
+        const float x = fromBits(bits);
+        const GuardedText written = guardedWrite(x);
+        const std::string plain = oracle::showNumber(x);
+        if ((written.text != plain || !written.guardsIntact || written.text.size() > maxNumberText) &&
+            ++mismatches <= 10) {
+            report += hex(bits) + ": " + written.text + (written.guardsIntact ? "" : " (past its room)") +
+                      " instead of " + plain + "\n";
+        }
+    }
+    EXPECT_EQ(report, "");
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "Tarnwick/VMF/Writer.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Common/FatalError.hpp"
 #include "Common/NumberText.hpp"
@@ -13,9 +18,14 @@ namespace tarnwick::vmf {
 
 namespace {
 
-// Text collects here and goes to the sink in pieces of about this size, so
-// a sink that writes to a file sees few, large writes.
-constexpr size_t flushThreshold = size_t{1} << 16;
+// The sink receives the text in pieces of exactly this size (the last one
+// shorter): few, large writes, and a file sink takes them without copying.
+constexpr std::size_t pieceSize = std::size_t{1} << 16;
+
+// Room behind a full piece for the longest text written between two checks
+// of the fill level: the literals, numbers and short texts of one side or
+// line, at most a few hundred bytes. Longer texts check as they go.
+constexpr std::size_t headroom = 4096;
 
 // The text as it appears in a one-line message: line breaks as \r and \n.
 std::string oneLine(std::string_view text) {
@@ -32,53 +42,196 @@ std::string oneLine(std::string_view text) {
     return shown;
 }
 
+// Refusals are kept out of line, so that the writing paths stay small.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseText(std::string_view text) {
+    throw FatalError("VMF: The text \"" + oneLine(text) +
+                     "\" can't be written into a map: it holds a double quote, a carriage return or a line feed");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void refuseNumber(float value, std::string_view key) {
+    throw FatalError("VMF: The number " + common::showNumber(value) + " for the key \"" + std::string(key) +
+                     "\" can't be written into a map: it isn't finite");
+}
+
+// Whether some byte of the word equals byte; exact for the word as a whole.
+constexpr bool holdsByte(uint64_t word, unsigned char byte) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const uint64_t x = word ^ (ones * byte);
+    return ((x - ones) & ~x & (ones * 0x80)) != 0;
+}
+
+// A double quote, carriage return or line feed among the word's bytes.
+constexpr bool holdsLineBreak(uint64_t word) {
+    return holdsByte(word, '"') || holdsByte(word, '\r') || holdsByte(word, '\n');
+}
+
+// The same for a text, eight bytes at a time.
+bool breaksTheLine(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (holdsLineBreak(word)) {
+            return true;
+        }
+    }
+    for (; n > 0; ++p, --n) {
+        if (*p == '"' || *p == '\r' || *p == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The texts of recently written numbers, by their bits: map numbers repeat
+// a lot (directions, scales, the corners that the sides of a solid share),
+// and copying a text is much cheaper than making it. Zero never enters, so
+// the empty slots, keyed 0, never match; only the keys start cleared, as
+// every block written on its own makes a memo of its own.
+class NumberMemo {
+public:
+    NumberMemo() : bits_{} {}
+
+    // Writes the text of x, which is finite and not zero, at out, which has
+    // room for common::numberRoom bytes.
+    char* write(char* out, float x) {
+        const auto bits = std::bit_cast<uint32_t>(x);
+        const uint32_t slot = (bits * 0x9E3779B1u) >> (32 - slotBits);
+        if (bits_[slot] == bits) {
+            std::memcpy(out, texts_[slot], textSize);
+            return out + lengths_[slot];
+        }
+        char* const end = common::writeNumber(out, x);
+        bits_[slot] = bits;
+        lengths_[slot] = static_cast<uint8_t>(end - out);
+        std::memcpy(texts_[slot], out, textSize);
+        return end;
+    }
+
+private:
+    static constexpr int slotBits = 9;
+    static constexpr std::size_t slots = std::size_t{1} << slotBits;
+    static constexpr std::size_t textSize = 16;
+    static_assert(common::maxNumberText <= textSize && common::numberRoom >= textSize);
+
+    uint32_t bits_[slots];
+    uint8_t lengths_[slots];
+    char texts_[slots][textSize];
+};
+
+// A fixed buffer of one piece plus headroom. The write functions put text at
+// end_ directly and call settle() between lines; settle() hands over a full
+// piece and keeps what lies beyond it.
 class VmfText {
 public:
-    explicit VmfText(TextSink& sink) : sink_(sink) {}
+    explicit VmfText(TextSink& sink)
+        : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(pieceSize + headroom)), end_(buffer_.get()),
+          numbers_(std::make_unique<NumberMemo>()) {}
 
-    void literal(std::string_view text) { buffer_.append(text); }
+    template <std::size_t N>
+    void literal(const char (&text)[N]) {
+        std::memcpy(end_, text, N - 1);
+        end_ += N - 1;
+    }
 
     // Map texts sit between double quotes on one line, with no escapes.
     void text(std::string_view text) {
-        if (text.find_first_of("\"\r\n") != std::string_view::npos) {
-            throw FatalError("VMF: The text \"" + oneLine(text) +
-                             "\" can't be written into a map: it holds a double quote, a carriage return or a line feed");
+        if (text.size() <= 16) {
+            shortText(text);
+        } else {
+            longText(text);
         }
-        buffer_.append(text);
+    }
+
+    // Kept out of line, so that the short path is small enough to inline.
+    [[gnu::noinline]] void longText(std::string_view text) {
+        if (breaksTheLine(text)) {
+            refuseText(text);
+        }
+        while (!text.empty()) {
+            const std::size_t room = pieceSize + headroom - used();
+            const std::size_t n = text.size() < room ? text.size() : room;
+            std::memcpy(end_, text.data(), n);
+            end_ += n;
+            text.remove_prefix(n);
+            settle();
+        }
+    }
+
+    // Most texts of a map are short (keys, names, connection fields): they
+    // are read and written as two words that overlap, or byte by byte.
+    void shortText(std::string_view text) {
+        const char* const p = text.data();
+        const std::size_t n = text.size();
+        if (n >= 8) {
+            shortWords<8>(text);
+        } else if (n >= 4) {
+            shortWords<4>(text);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (p[i] == '"' || p[i] == '\r' || p[i] == '\n') {
+                    refuseText(text);
+                }
+                end_[i] = p[i];
+            }
+        }
+        end_ += n;
+    }
+
+    // A text of `word` to 2 * `word` bytes, end_ left where it was.
+    template <std::size_t word>
+    void shortWords(std::string_view text) {
+        const std::size_t n = text.size();
+        uint64_t first = 0;
+        uint64_t last = 0;
+        std::memcpy(&first, text.data(), word);
+        std::memcpy(&last, text.data() + n - word, word);
+        // The bytes above a 4-byte word are zero, which none of the three is.
+        if (holdsLineBreak(first) || holdsLineBreak(last)) {
+            refuseText(text);
+        }
+        std::memcpy(end_, &first, word);
+        std::memcpy(end_ + n - word, &last, word);
     }
 
     // `key` names the line the number goes into, for the message.
     void number(float value, std::string_view key) {
         if (!std::isfinite(value)) {
-            throw FatalError("VMF: The number " + common::showNumber(value) + " for the key \"" + std::string(key) +
-                             "\" can't be written into a map: it isn't finite");
+            refuseNumber(value, key);
         }
-        common::showNumber(buffer_, value);
-    }
-
-    void integer(int32_t value) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        buffer_.append(digits, result.ptr);
-    }
-
-    // Called between blocks; keeps the buffer small.
-    void mayFlush() {
-        if (buffer_.size() >= flushThreshold) {
-            flush();
+        if (value == 0.0f) {
+            *end_++ = '0';
+        } else {
+            end_ = numbers_->write(end_, value);
         }
     }
 
-    void flush() {
-        if (!buffer_.empty()) {
-            sink_.put(buffer_);
-            buffer_.clear();
+    void integer(int32_t value) { end_ = std::to_chars(end_, end_ + 11, value).ptr; }
+
+    void settle() {
+        if (used() >= pieceSize) {
+            sink_.put(std::string_view(buffer_.get(), pieceSize));
+            const std::size_t rest = used() - pieceSize;
+            std::memmove(buffer_.get(), buffer_.get() + pieceSize, rest);
+            end_ = buffer_.get() + rest;
+        }
+    }
+
+    void finish() {
+        if (used() != 0) {
+            sink_.put(std::string_view(buffer_.get(), used()));
+            end_ = buffer_.get();
         }
     }
 
 private:
+    std::size_t used() const { return static_cast<std::size_t>(end_ - buffer_.get()); }
+
     TextSink& sink_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    char* end_;
+    std::unique_ptr<NumberMemo> numbers_;
 };
 
 void writeTriple(VmfText& out, const Vec3& v, std::string_view key) {
@@ -103,6 +256,7 @@ void writeAxis(VmfText& out, const TextureAxis& axis, std::string_view key) {
 }
 
 void writeSide(VmfText& out, const Plane& plane) {
+    out.settle();
     out.literal("\r\nside{\r\n\"plane\" \"(");
     writeTriple(out, toVmfCoords(plane.p0), "plane");
     out.literal(") (");
@@ -116,10 +270,10 @@ void writeSide(VmfText& out, const Plane& plane) {
     out.literal("\"\r\n\"vaxis\" \"[");
     writeAxis(out, plane.visuals.vaxis, "vaxis");
     out.literal("\"\r\n\"lightmapscale\" \"16\"}");
-    out.mayFlush();
 }
 
 void writeEditor(VmfText& out, const Editor& editor) {
+    out.settle();
     out.literal("\r\neditor{\r\n\"groupid\" \"");
     out.integer(editor.groupid);
     out.literal("\"}");
@@ -129,6 +283,7 @@ void writeSolid(VmfText& out, const Brush& brush) {
     if (brush.fault) {
         throw *brush.fault;
     }
+    out.settle();
     out.literal("\r\nsolid{");
     for (const Plane& plane : brush.planes) {
         writeSide(out, plane);
@@ -139,37 +294,81 @@ void writeSolid(VmfText& out, const Brush& brush) {
     out.literal("}");
 }
 
+// Asks for every cache line of the elements.
+template <class Element>
+void prefetchAll(const std::vector<Element>& elements) {
+    const char* const begin = reinterpret_cast<const char*>(elements.data());
+    const std::size_t bytes = elements.size() * sizeof(Element);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(begin + offset);
+    }
+}
+
+void prefetchSides(const std::vector<Brush>& brushes, std::size_t index) {
+    if (index < brushes.size()) {
+        prefetchAll(brushes[index].planes);
+    }
+}
+
+void prefetchMaterials(const std::vector<Brush>& brushes, std::size_t index) {
+    if (index < brushes.size()) {
+        for (const Plane& plane : brushes[index].planes) {
+            __builtin_prefetch(plane.visuals.materialName.data());
+        }
+    }
+}
+
+// Each solid's sides, and each side's material name, lie apart on the
+// heap. Asking for the sides two solids ahead and for the material names one
+// solid ahead, while this one is written, hides most of the wait for them.
+void writeSolids(VmfText& out, const std::vector<Brush>& brushes) {
+    for (std::size_t i = 0; i < brushes.size(); ++i) {
+        prefetchSides(brushes, i + 2);
+        prefetchMaterials(brushes, i + 1);
+        writeSolid(out, brushes[i]);
+    }
+}
+
 void writeGroup(VmfText& out, const Group& group) {
+    out.settle();
     out.literal("\r\ngroup{\r\n\"id\" \"");
     out.integer(group.id);
     out.literal("\"}");
-    out.mayFlush();
 }
 
-void writeProperty(VmfText& out, const EntityProperty& property) {
-    const std::string& key = eKey(property);
+void writeKey(VmfText& out, const std::string& key) {
+    out.settle();
     out.literal("\r\n\"");
     out.text(key);
     out.literal("\" \"");
+}
+
+void writeProperty(VmfText& out, const EntityProperty& property) {
     if (const auto* p = std::get_if<EPInt>(&property)) {
+        writeKey(out, p->eKey);
         out.integer(p->eInt);
     } else if (const auto* p = std::get_if<EPFloat>(&property)) {
-        out.number(p->eFloat, key);
+        writeKey(out, p->eKey);
+        out.number(p->eFloat, p->eKey);
     } else if (const auto* p = std::get_if<EPString>(&property)) {
+        writeKey(out, p->eKey);
         out.text(p->eString);
     } else if (const auto* p = std::get_if<EPVec4>(&property)) {
+        writeKey(out, p->eKey);
         const Vec4& v = p->eVec4;
-        writeTriple(out, Vec3{v[0], v[1], v[2]}, key);
+        writeTriple(out, Vec3{v[0], v[1], v[2]}, p->eKey);
         out.literal(" ");
-        out.number(v[3], key);
+        out.number(v[3], p->eKey);
     } else {
-        writeTriple(out, std::get<EPVec3>(property).eVec3, key);
+        const EPVec3& vec3 = std::get<EPVec3>(property);
+        writeKey(out, vec3.eKey);
+        writeTriple(out, vec3.eVec3, vec3.eKey);
     }
     out.literal("\"");
-    out.mayFlush();
 }
 
 void writeConnection(VmfText& out, const EConnection& connection) {
+    out.settle();
     out.literal("\r\n\"");
     out.text(connection.output);
     out.literal("\" \"");
@@ -183,42 +382,60 @@ void writeConnection(VmfText& out, const EConnection& connection) {
     out.literal(",");
     out.integer(connection.times);
     out.literal("\"");
-    out.mayFlush();
 }
 
 void writeEntity(VmfText& out, const Entity& entity) {
+    out.settle();
     out.literal("\r\nentity{");
     for (const EntityProperty& property : entity.properties) {
         writeProperty(out, property);
     }
     if (!entity.connections.empty()) {
+        out.settle();
         out.literal("\r\nconnections{");
         for (auto it = entity.connections.rbegin(); it != entity.connections.rend(); ++it) {
             writeConnection(out, *it);
         }
         out.literal("}");
     }
-    for (const Brush& brush : entity.brushes) {
-        writeSolid(out, brush);
-    }
+    writeSolids(out, entity.brushes);
     if (entity.editor) {
         writeEditor(out, *entity.editor);
     }
     out.literal("}");
 }
 
+// An entity's properties and connections lie apart on the heap too, and so
+// do its solids: those are asked for three entities ahead, the sides of its
+// first two solids two ahead and their material names one ahead. All of its
+// solids would flood the cache where an entity holds many.
+void writeEntities(VmfText& out, const std::vector<Entity>& entities) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + 3 < entities.size()) {
+            prefetchAll(entities[i + 3].properties);
+            prefetchAll(entities[i + 3].connections);
+            __builtin_prefetch(entities[i + 3].brushes.data());
+        }
+        if (i + 2 < entities.size()) {
+            prefetchSides(entities[i + 2].brushes, 0);
+            prefetchSides(entities[i + 2].brushes, 1);
+        }
+        if (i + 1 < entities.size()) {
+            prefetchMaterials(entities[i + 1].brushes, 0);
+            prefetchMaterials(entities[i + 1].brushes, 1);
+        }
+        writeEntity(out, entities[i]);
+    }
+}
+
 void writeWorld(VmfText& out, const World& world) {
     out.literal("viewsettings{\r\n\"nGridSpacing\" \"16\"}\r\nworld{\r\n\"classname\" \"worldspawn\"");
-    for (const Brush& brush : world.brushes) {
-        writeSolid(out, brush);
-    }
+    writeSolids(out, world.brushes);
     for (const Group& group : world.groups) {
         writeGroup(out, group);
     }
     out.literal("}");
-    for (const Entity& entity : world.entities) {
-        writeEntity(out, entity);
-    }
+    writeEntities(out, world.entities);
     out.literal("\r\n");
 }
 
@@ -226,7 +443,7 @@ template <class Value>
 void showWith(void (*write)(VmfText&, const Value&), const Value& value, TextSink& sink) {
     VmfText out(sink);
     write(out, value);
-    out.flush();
+    out.finish();
 }
 
 } // namespace

@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "Support/AllocationProbe.hpp"
+#include "Tarnwick/VMF/WriterOracle.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::vmf {
@@ -306,6 +314,346 @@ TEST(VmfWriter, RaisesTheFirstHeldFaultItReaches) {
     world.brushes.push_back(Brush{{}, Editor{0}, fault("world solid")});
     world.brushes.push_back(Brush{{}, std::nullopt, fault("later world solid")});
     EXPECT_EQ(fatalText([&] { worldText(world); }), "world solid");
+}
+
+// ---------------------------------------------------------------------------
+// The streaming writer against the first, string-built one kept as an oracle,
+// on random worlds.
+
+// Draws the parts of random worlds. Numbers come from every branch of the
+// number text, and repeat (as map numbers do) from a pool per world.
+class RandomWorlds {
+public:
+    explicit RandomWorlds(uint32_t seed) : random_(seed) {}
+
+    World world(int solids) {
+        pool_.clear();
+        const int poolSize = 1 + below(600);
+        for (int i = 0; i < poolSize; ++i) {
+            pool_.push_back(freshNumber());
+        }
+        World world;
+        for (int i = 0; i < solids; ++i) {
+            world.brushes.push_back(brush());
+        }
+        for (int i = below(4) == 0 ? below(40) : below(4); i > 0; --i) {
+            world.groups.push_back(Group{integer(), below(2) == 0 ? std::nullopt : std::optional<std::string>(text())});
+        }
+        for (int i = below(12); i > 0; --i) {
+            world.entities.push_back(entity());
+        }
+        return world;
+    }
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+
+    float number() {
+        return below(4) == 0 ? freshNumber() : pool_[static_cast<std::size_t>(below(static_cast<int>(pool_.size())))];
+    }
+
+    std::string text() {
+        static const char* const known[] = {"TOOLS/TOOLSNODRAW", "BRICK/BRICKWALL031D", "DEV/DEV_MEASUREGENERIC01B",
+                                            "Gr\u00FC\u00DFe", "\u6C34/\U0001F30A", ""};
+        switch (below(8)) {
+        case 0:
+        case 1:
+        case 2:
+            return known[below(6)];
+        case 3: {
+            // Now and then longer than a whole piece of output.
+            const int length = below(40) == 0 ? 70000 + below(140000) : below(9);
+            return std::string(static_cast<std::size_t>(length), static_cast<char>('a' + below(26)));
+        }
+        default: {
+            std::string out;
+            for (int i = below(40); i > 0; --i) {
+                char c = static_cast<char>(' ' + below(95)); // printable ASCII, no line breaks
+                out.push_back(c == '"' ? '\'' : c);
+            }
+            return out;
+        }
+        }
+    }
+
+private:
+    float freshNumber() {
+        const float sign = below(2) == 0 ? 1.0f : -1.0f;
+        switch (below(10)) {
+        case 0:
+            return sign * 0.0f;
+        case 1:
+            return static_cast<float>(below(41) - 20);
+        case 2:
+            return static_cast<float>(below(4097) - 2048) * 16.0f;
+        case 3: { // short and long binary fractions, below 2^24
+            const uint32_t mask = (1u << (1 + below(24))) - 1;
+            const int places = below(13);
+            return sign * std::ldexp(static_cast<float>(random_() & mask), -places);
+        }
+        case 4: { // around the edges of the fixed layout and of exact integers
+            static const float edges[] = {0.1f, 1.0e7f, 16777216.0f, 1.0f, 0.125f, 1000.0f};
+            const uint32_t bits = std::bit_cast<uint32_t>(edges[below(6)]);
+            return sign * std::bit_cast<float>(bits - 40u + static_cast<uint32_t>(below(81)));
+        }
+        case 5: // any pattern below 2^126, subnormals included: no sum of two overflows
+            return std::bit_cast<float>(static_cast<uint32_t>(random_()) % 0x7E000000u) * sign;
+        case 6: { // decimals that binary holds only nearly
+            const int hundredths = below(100000);
+            return sign * static_cast<float>(hundredths) / static_cast<float>(below(2) == 0 ? 100 : 1000);
+        }
+        case 7: { // exponent forms, large and small
+            const int digits = 1 + below(999);
+            return sign * static_cast<float>(digits * std::pow(10.0, below(25) - 12));
+        }
+        case 8:
+            return sign * static_cast<float>(1.0e7 + static_cast<double>(random_()) * 100.0);
+        default: {
+            const int whole = 1 + below(1000);
+            return sign * std::ldexp(static_cast<float>(whole), -below(4));
+        }
+        }
+    }
+
+    int32_t integer() {
+        switch (below(4)) {
+        case 0:
+            return std::numeric_limits<int32_t>::min() + below(3);
+        case 1:
+            return std::numeric_limits<int32_t>::max() - below(3);
+        default:
+            return below(2001) - 1000;
+        }
+    }
+
+    Vec3 vec3() { return Vec3{number(), number(), number()}; }
+
+    TextureAxis axis() { return TextureAxis{vec3(), number(), number()}; }
+
+    Plane plane() {
+        if (below(3) == 0) {
+            // The start planes, moved: the sides a level mostly has.
+            static const Plane* const starts[] = {&nodrawPlaneB(), &nodrawPlaneT(), &nodrawPlaneW(),
+                                                  &nodrawPlaneE(), &nodrawPlaneN(), &nodrawPlaneS()};
+            Plane plane = *starts[below(6)];
+            plane.p0 = vec3();
+            plane.visuals.uaxis.shift = number();
+            return plane;
+        }
+        return Plane{vec3(), vec3(), vec3(), Visuals{text(), axis(), axis()}};
+    }
+
+    std::optional<Editor> editor() {
+        return below(2) == 0 ? std::nullopt : std::optional<Editor>(Editor{integer()});
+    }
+
+    Brush brush() {
+        Brush brush;
+        for (int i = below(8); i > 0; --i) {
+            brush.planes.push_back(plane());
+        }
+        brush.editor = editor();
+        return brush;
+    }
+
+    EntityProperty property() {
+        switch (below(5)) {
+        case 0:
+            return EPInt{text(), integer()};
+        case 1:
+            return EPFloat{text(), number()};
+        case 2:
+            return EPString{text(), text()};
+        case 3:
+            return EPVec4{text(), Vec4{number(), number(), number(), number()}};
+        default:
+            return EPVec3{text(), vec3()};
+        }
+    }
+
+    Entity entity() {
+        Entity entity;
+        for (int i = below(7); i > 0; --i) {
+            entity.properties.push_back(property());
+        }
+        for (int i = below(2) == 0 ? 0 : below(5); i > 0; --i) {
+            entity.connections.push_back(EConnection{text(), text(), text(), text(), number(), integer()});
+        }
+        for (int i = below(3) == 0 ? below(4) : 0; i > 0; --i) {
+            entity.brushes.push_back(brush());
+        }
+        entity.editor = editor();
+        return entity;
+    }
+
+    std::mt19937 random_;
+    std::vector<float> pool_;
+};
+
+std::string oracleText(const World& world) {
+    StringSink sink;
+    oracle::showsWorld(world, sink);
+    return sink.text();
+}
+
+// Where two texts part, with a little of each from there.
+std::string difference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) {
+        return "";
+    }
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "at byte " + std::to_string(at) + ": \"" + actual.substr(from, 80) + "\" instead of \"" +
+           expected.substr(from, 80) + "\"";
+}
+
+TEST(VmfWriter, WritesRandomWorldsAsTheFirstWriterDid) {
+    RandomWorlds worlds(1789u);
+    for (int i = 0; i < 250; ++i) {
+        SCOPED_TRACE("world " + std::to_string(i));
+        // Mostly small worlds, some over many pieces of output.
+        const World world = worlds.world(i % 25 == 0 ? 2000 + worlds.below(2000) : worlds.below(40));
+        ASSERT_EQ(difference(worldText(world), oracleText(world)), "");
+    }
+}
+
+// Records each piece and keeps none: the text's length, its first and last
+// pieces, and the sizes of all pieces.
+class CountingSink final : public TextSink {
+public:
+    void put(std::string_view utf8) override {
+        sizes.push_back(utf8.size());
+        bytes += utf8.size();
+    }
+    std::vector<std::size_t> sizes;
+    std::size_t bytes = 0;
+};
+
+// A world of n solids of the six start planes, with long texts among them.
+World largeWorld(int solids) {
+    World world;
+    for (int i = 0; i < solids; ++i) {
+        Brush brush{{nodrawPlaneB(), nodrawPlaneT(), nodrawPlaneW(), nodrawPlaneE(), nodrawPlaneN(), nodrawPlaneS()},
+                    Editor{i}};
+        for (Plane& plane : brush.planes) {
+            plane.p0 = Vec3{static_cast<float>(i % 300) * 64, 0.5f, static_cast<float>(i / 300) * -64};
+        }
+        if (i % 1000 == 0) {
+            brush.planes[0].visuals.materialName.assign(150000, 'M');
+        }
+        world.brushes.push_back(std::move(brush));
+    }
+    return world;
+}
+
+TEST(VmfWriter, HandsOverFullPiecesOfFixedSizeAndHoldsNoMore) {
+    const World world = largeWorld(30000);
+    CountingSink sink;
+    testing::resetLargestAllocation();
+    showsWorld(world, sink);
+    // Far below the 7 MB of text: the writer holds one piece, never the map.
+    EXPECT_LT(testing::largestAllocation(), std::size_t{1} << 18);
+    ASSERT_GT(sink.bytes, std::size_t{7000000});
+    ASSERT_GE(sink.sizes.size(), std::size_t{2});
+    for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) {
+        ASSERT_EQ(sink.sizes[i], std::size_t{65536}) << "piece " << i;
+    }
+    EXPECT_GT(sink.sizes.back(), std::size_t{0});
+    EXPECT_LE(sink.sizes.back(), std::size_t{65536});
+}
+
+// The message of the first fault that writing the world meets, or the text.
+std::string outcome(void (*write)(const World&, TextSink&), const World& world) {
+    StringSink sink;
+    try {
+        write(world, sink);
+    } catch (const FatalError& e) {
+        return std::string("error: ") + e.what();
+    }
+    return sink.text();
+}
+
+// Puts one fault at a random place of the world: a number that is not
+// finite, a text with a line break or quote, or a fault held by a solid.
+void spoil(World& world, RandomWorlds& random) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::max()}; // max: only the sum of a point overflows
+    const char* const breaks[] = {"\"", "\r", "\n", "a\"b", "line\r\nbreak"};
+    const float number = bad[random.below(5)];
+    std::string text = random.text();
+    text += breaks[random.below(5)];
+    text += random.text();
+    std::vector<Brush*> solids;
+    for (Brush& brush : world.brushes) {
+        solids.push_back(&brush);
+    }
+    for (Entity& entity : world.entities) {
+        for (Brush& brush : entity.brushes) {
+            solids.push_back(&brush);
+        }
+    }
+    if (!solids.empty() && random.below(2) == 0) {
+        Brush& solid = *solids[static_cast<std::size_t>(random.below(static_cast<int>(solids.size())))];
+        if (solid.planes.empty() || random.below(4) == 0) {
+            solid.fault = std::make_shared<const FatalError>("held fault " + std::to_string(random.below(1000)));
+            return;
+        }
+        Plane& plane = solid.planes[static_cast<std::size_t>(random.below(static_cast<int>(solid.planes.size())))];
+        float* const numbers[] = {&plane.p0[0], &plane.p0[1], &plane.p0[2], &plane.v1[0], &plane.v1[2],
+                                  &plane.v2[1], &plane.visuals.uaxis.direction[2], &plane.visuals.uaxis.scale,
+                                  &plane.visuals.vaxis.shift, &plane.visuals.vaxis.direction[0]};
+        switch (random.below(3)) {
+        case 0:
+            plane.visuals.materialName = text;
+            break;
+        default:
+            *numbers[random.below(10)] = number;
+        }
+        return;
+    }
+    if (world.entities.empty()) {
+        world.entities.emplace_back();
+    }
+    Entity& entity = world.entities[static_cast<std::size_t>(random.below(static_cast<int>(world.entities.size())))];
+    switch (random.below(5)) {
+    case 0:
+        entity.properties.insert(
+            entity.properties.begin() + random.below(static_cast<int>(entity.properties.size()) + 1),
+            EPString{random.below(2) == 0 ? text : "key", random.below(2) == 0 ? text : "value"});
+        break;
+    case 1:
+        entity.properties.push_back(EPFloat{"wait", number});
+        break;
+    case 2:
+        entity.properties.push_back(random.below(2) == 0 ? EntityProperty{EPVec3{"origin", {0, number, 0}}}
+                                                          : EntityProperty{EPVec4{"rendercolor", {1, 2, 3, number}}});
+        break;
+    case 3:
+        entity.connections.push_back(EConnection{"OnTrigger", "t", "Fire", "", number, 1});
+        break;
+    default: {
+        EConnection connection{"OnTrigger", "t", "Fire", "", 0, 1};
+        std::string* const fields[] = {&connection.output, &connection.target, &connection.input, &connection.param};
+        *fields[random.below(4)] = text;
+        entity.connections.insert(entity.connections.begin(), connection);
+    }
+    }
+}
+
+TEST(VmfWriter, RefusesAndFailsFirstWhereTheFirstWriterDid) {
+    RandomWorlds worlds(1848u);
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE("world " + std::to_string(i));
+        World world = worlds.world(worlds.below(30));
+        for (int faults = 1 + worlds.below(3); faults > 0; --faults) {
+            spoil(world, worlds);
+        }
+        const std::string expected = outcome(oracle::showsWorld, world);
+        ASSERT_EQ(difference(outcome(showsWorld, world), expected), "");
+    }
 }
 
 } // namespace
