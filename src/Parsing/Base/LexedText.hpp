@@ -12,8 +12,6 @@
 
 #include "Parsing/Base/Lexicon.hpp"
 #include "Parsing/Base/RecordLexer.hpp"
-#include "Parsing/Base/TextPositions.hpp"
-#include "Parsing/Base/Tokenizer.hpp"
 
 namespace tarnwick::parsing::base {
 
@@ -34,19 +32,19 @@ public:
         return out;
     }
 
-    // How many tokens the text delivers, without making records.
+    // How many tokens the text delivers, made as the parse makes them
+    // rather than as records.
     std::size_t count() const {
+        if (!lenient_) {
+            return lexicon_->countTokens(*text_);
+        }
         const char* begin = text_->data();
         const char* end = begin + text_->size();
         std::size_t kept = 0;
         for (const char* at = begin; at != end;) {
             const RawMatch<T> match = lexicon_->scan(at, end);
             if (match.length == 0) {
-                if (lenient_) {
-                    break;
-                }
-                const LineColumn where = TextPositions(*text_).at(static_cast<std::size_t>(at - begin));
-                errorNoTokenMatch(where.line, where.column);
+                break;
             }
             kept += lexicon_->skipped(match.type) ? 0 : 1;
             at += match.length;

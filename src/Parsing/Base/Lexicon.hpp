@@ -9,7 +9,8 @@
 // A language describes itself twice: as a traits class with static members
 // (Token, scan, skipped, retype, eof) that the parse is compiled against, so
 // that the scanner is called directly, and as a Lexicon of the same
-// functions, which the finished tree keeps to measure and re-read tokens.
+// functions (LexiconOf.hpp), which the finished tree keeps to measure and
+// re-read tokens.
 
 #include <cstddef>
 #include <string_view>
@@ -30,18 +31,8 @@ struct Lexicon {
     T eofType;
     // The byte length of the token at `at` (0 at the end of the text).
     std::size_t (*measure)(const char* at, const char* end);
+    // How many tokens a text delivers, made as the parse makes them.
+    std::size_t (*countTokens)(std::string_view text);
 };
-
-template <class L>
-std::size_t measureToken(const char* at, const char* end) {
-    return at == end ? 0 : L::scan(at, end).length;
-}
-
-// The Lexicon of a traits class.
-template <class L>
-const Lexicon<typename L::Token>& lexiconOf() {
-    static const Lexicon<typename L::Token> lexicon{&L::scan, &L::skipped, &L::retype, L::eof, &measureToken<L>};
-    return lexicon;
-}
 
 } // namespace tarnwick::parsing::base

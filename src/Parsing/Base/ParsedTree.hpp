@@ -24,6 +24,7 @@
 #include "Parsing/Base/ArenaRecords.hpp"
 #include "Parsing/Base/GrammarInterpreter.hpp"
 #include "Parsing/Base/Lexicon.hpp"
+#include "Parsing/Base/LexiconOf.hpp"
 #include "Parsing/Base/ParseDriver.hpp"
 #include "Parsing/Base/ParseTree.hpp"
 #include "Parsing/Base/RecordLexer.hpp"

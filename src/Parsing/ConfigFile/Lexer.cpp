@@ -1,5 +1,6 @@
 #include "Parsing/ConfigFile/Lexer.hpp"
 
+#include "Parsing/Base/LexiconOf.hpp"
 #include "Parsing/ConfigFile/Language.hpp"
 #include "Parsing/ConfigFile/Matchers.hpp"
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Common/Utf8.hpp"
+#include "Parsing/Base/LexiconOf.hpp"
 #include "Parsing/Tarnwick/Grammar.hpp"
 #include "Parsing/Tarnwick/Keywords.hpp"
 #include "Parsing/Tarnwick/Language.hpp"
