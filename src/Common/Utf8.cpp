@@ -333,6 +333,12 @@ std::string packCodePoints(std::u32string_view text) {
     return out;
 }
 
+std::string packAndFree(std::u32string& text) {
+    std::string out = packCodePoints(text);
+    std::u32string().swap(text);
+    return out;
+}
+
 std::u32string unpackCodePoints(std::string_view packed) {
     std::u32string out;
     out.reserve(packed.size());

@@ -67,6 +67,9 @@ std::u32string decodeUtf8(std::string_view bytes);
 // that unpacking gives the very same code points back. For a string of
 // Unicode scalar values the packed form is its UTF-8.
 std::string packCodePoints(std::u32string_view text);
+// The same for a text that is not needed afterwards: its code points are
+// given back as soon as they are packed, so both are not held for longer.
+std::string packAndFree(std::u32string& text);
 void appendPacked(std::string& out, char32_t codePoint);
 std::u32string unpackCodePoints(std::string_view packed);
 

@@ -12,8 +12,8 @@ ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap
     return map;
 }
 
-ConfigMap readConfig(const std::u32string& text) {
-    return readConfigUtf8(common::packCodePoints(text));
+ConfigMap readConfig(std::u32string text) {
+    return readConfigUtf8(common::packAndFree(text));
 }
 
 ConfigMap readConfigUtf8(std::string_view text) {

@@ -16,8 +16,9 @@ namespace tarnwick::configfile {
 ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap map);
 
 // The map of a whole configuration text; every lexical and syntax error of
-// the text ends the run before anything is inserted.
-ConfigMap readConfig(const std::u32string& text);
+// the text ends the run before anything is inserted. The code points are let
+// go once the text is in the form the parse reads.
+ConfigMap readConfig(std::u32string text);
 
 // The same for the text as UTF-8 bytes, as a file's text is read: it is
 // parsed where it lies, with no copy.

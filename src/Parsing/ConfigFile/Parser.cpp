@@ -33,7 +33,7 @@ const base::Parser<TokenType, RuleType>& configParser() {
 }
 
 ConfigTree parseConfig(std::u32string text) {
-    return parseConfigUtf8(common::packCodePoints(text));
+    return parseConfigUtf8(common::packAndFree(text));
 }
 
 ConfigTree parseConfigUtf8(std::string text) {
@@ -45,11 +45,11 @@ ConfigTree parseConfigUtf8Borrowed(std::string_view text) {
 }
 
 base::LexedText<TokenType> tokenizeConfig(std::u32string text) {
-    return tokenizeConfigUtf8(common::packCodePoints(text));
+    return tokenizeConfigUtf8(common::packAndFree(text));
 }
 
 base::LexedText<TokenType> tokenizeConfigLenient(std::u32string text) {
-    return base::LexedText<TokenType>(common::packCodePoints(text), configLexicon(), true);
+    return base::LexedText<TokenType>(common::packAndFree(text), configLexicon(), true);
 }
 
 base::LexedText<TokenType> tokenizeConfigUtf8(std::string text) {

@@ -80,7 +80,7 @@ const base::Parser<TokenType, RuleType>& partsParser() {
 }
 
 PartsTree parseParts(std::u32string text) {
-    return parsePartsUtf8(common::packCodePoints(text));
+    return parsePartsUtf8(common::packAndFree(text));
 }
 
 PartsTree parsePartsUtf8(std::string text) {
@@ -88,7 +88,7 @@ PartsTree parsePartsUtf8(std::string text) {
 }
 
 base::LexedText<TokenType> lexParts(std::u32string text) {
-    return lexPartsUtf8(common::packCodePoints(text));
+    return lexPartsUtf8(common::packAndFree(text));
 }
 
 base::LexedText<TokenType> lexPartsUtf8(std::string text) {
@@ -100,7 +100,7 @@ std::vector<PartsToken> tokenizeParts(std::u32string text) {
 }
 
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text) {
-    return base::LexedText<TokenType>(common::packCodePoints(text), partsLexicon(), true).all();
+    return base::LexedText<TokenType>(common::packAndFree(text), partsLexicon(), true).all();
 }
 
 base::Renderer showPartsToken(const PartsToken& token) {

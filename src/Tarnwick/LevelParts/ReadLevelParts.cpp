@@ -14,7 +14,7 @@ using namespace detail;
 // parse tree is dropped: a later use sees exactly what reading on first use
 // would have found, and instantiation never walks the tree again.
 Collection readLevelParts(std::u32string text) {
-    return readLevelPartsUtf8(common::packCodePoints(text));
+    return readLevelPartsUtf8(common::packAndFree(text));
 }
 
 Collection readLevelPartsUtf8(std::string text) {
