@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -80,11 +81,15 @@ struct GrammarTables {
     // Whether the interpreter may go by rows without bounds checks.
     bool byRows() const { return closed && tokenOrdinals > 0; }
 
+    // A tree node keeps its rule's tag beside a flag in 16 bits.
     uint16_t tagOf(const R& rule) {
         for (std::size_t i = 0; i < rules.size(); ++i) {
             if (rules[i] == rule) {
                 return static_cast<uint16_t>(i);
             }
+        }
+        if (rules.size() >= 0x7FFF) {
+            throw std::length_error("a grammar names at most 32767 rules");
         }
         rules.push_back(rule);
         return static_cast<uint16_t>(rules.size() - 1);
