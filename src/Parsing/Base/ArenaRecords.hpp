@@ -43,7 +43,8 @@ ParseTree<T, R> treeOfArena(const Arena& arena, std::size_t root, const std::vec
         if (arena.isLeaf(at)) {
             open.back().rule.ruleChildren.emplace_back(NToken<T, R>{tokenAt(arena.token(at)), number(at, depth)});
         } else {
-            open.push_back(Open{at + arena.subtreeSize(at), NRule<T, R>{rules[arena.ruleTag(at)], {}, number(at, depth)}});
+            open.push_back(
+                Open{at + arena.subtreeSize(at), NRule<T, R>{rules[arena.ruleTag(at)], {}, number(at, depth)}});
         }
     }
     closeFinished(end);

@@ -199,7 +199,8 @@ private:
         if constexpr (std::is_enum_v<T>) {
             const auto ordinal = static_cast<std::size_t>(type);
             if (byRows_ && ordinal < tables_.tokenOrdinals) {
-                const int32_t at = tables_.applicable[static_cast<std::size_t>(frame.at) * tables_.tokenOrdinals + ordinal];
+                const std::size_t row = static_cast<std::size_t>(frame.at);
+                const int32_t at = tables_.applicable[row * tables_.tokenOrdinals + ordinal];
                 return at < 0 ? nullptr : tables_.steps.data() + at;
             }
         }

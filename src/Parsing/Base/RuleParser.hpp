@@ -57,8 +57,8 @@ public:
     // For the parse driver and the languages: runs the state machine over any
     // token source into an arena.
     template <class Tokens, class Arena>
-    typename detail::Interpreter<T, R, Tokens, Arena>::Outcome run(detail::Interpreter<T, R, Tokens, Arena>& interpreter,
-                                                                   std::size_t position) const {
+    typename detail::Interpreter<T, R, Tokens, Arena>::Outcome
+    run(detail::Interpreter<T, R, Tokens, Arena>& interpreter, std::size_t position) const {
         return interpreter.run(index_, tag_, position);
     }
 
