@@ -59,7 +59,7 @@ private:
 
 inline levelparts::Collection readModel(const std::string& path) {
     common::LazyText text = common::readUtf8File(path);
-    return levelparts::readLevelParts(common::readRest(text));
+    return levelparts::readLevelPartsUtf8(common::readRestUtf8(text));
 }
 
 // A directory of its own under the system's temporary directory, removed

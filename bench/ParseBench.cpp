@@ -2,18 +2,26 @@
 // 5, 20 and 50 MB, stage by stage: decoding the UTF-8 bytes, lexing, parsing
 // to a tree, and loading (the configuration store, or the level-parts model).
 // Each stage runs in a child process of its own, so its peak memory (the
-// child's maximum resident size) is that stage's alone; the ratio to the file
-// size is printed beside it. Copying the file with read and write in the same
+// child's maximum resident size from the moment its input is ready) is that
+// stage's alone; the ratio to the file size is printed beside it. Copying the file with read and write in the same
 // run gives the machine's reference speed. Adversarial shapes follow: a long
 // scope name over many entries, deep nesting of scopes and if-blocks, and a
 // long chain of "else if".
 //
-// Usage: ParseBench [sizes in MB...]   (default 5 20 50)
+// The parsers read a file's text as its UTF-8 bytes; the "UTF-32" rows take
+// the same steps through the text as code points, as the entry points that
+// take a std::u32string do.
+//
+// Each stage runs five times (--runs=N to change), each in a fresh child
+// process; the median time and the largest peak are printed.
+//
+// Usage: ParseBench [--runs=N] [sizes in MB...]   (default 5 20 50)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +117,18 @@ std::string readBytes(const std::string& path) {
     return bytes;
 }
 
-std::u32string decode(const std::string& bytes) {
+// The form the parsers read: the bytes, once the strict decoder has passed
+// them.
+std::string decode(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    tarnwick::common::StrictUtf8Decoder decoder;
+    decoder.feed(bytes, text);
+    decoder.finish();
+    return text;
+}
+
+std::u32string decodeToCodePoints(const std::string& bytes) {
     std::u32string text;
     tarnwick::common::StrictUtf8Decoder decoder;
     decoder.feed(bytes, text);
@@ -117,7 +136,7 @@ std::u32string decode(const std::string& bytes) {
     return text;
 }
 
-std::u32string decodedFile(const std::string& path) {
+std::string decodedFile(const std::string& path) {
     return decode(readBytes(path));
 }
 
@@ -153,23 +172,38 @@ const Stage stages[] = {
          auto bytes = std::make_shared<std::string>(readBytes(path));
          return [bytes] { return decode(*bytes).size(); };
      }},
+    {"decode to UTF-32",
+     [](const std::string& path) {
+         auto bytes = std::make_shared<std::string>(readBytes(path));
+         return [bytes] { return decodeToCodePoints(*bytes).size(); };
+     }},
     {"lex config",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
-         return [text] { return tarnwick::parsing::configfile::tokenizeConfig(std::move(*text)).count(); };
+         auto text = std::make_shared<std::string>(decodedFile(path));
+         return [text] { return tarnwick::parsing::configfile::tokenizeConfigUtf8(std::move(*text)).count(); };
      }},
     {"parse config",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
+         auto text = std::make_shared<std::string>(decodedFile(path));
          return [text] {
              return static_cast<std::size_t>(
-                 tarnwick::parsing::configfile::parseConfig(std::move(*text)).nodeNumber());
+                 tarnwick::parsing::configfile::parseConfigUtf8(std::move(*text)).nodeNumber());
          };
      }},
     {"load config",
      [](const std::string& path) {
-         // The driver's steps: read and decode the file, build the map,
-         // evaluate every entry.
+         // Read and decode the file, build the map, evaluate every entry.
+         return [path] {
+             tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
+             const tarnwick::configfile::ConfigMap map =
+                 tarnwick::configfile::readConfigUtf8(tarnwick::common::readRestUtf8(file));
+             tarnwick::configfile::rnfConfigMap(map);
+             return map.size();
+         };
+     }},
+    {"load config UTF-32",
+     [](const std::string& path) {
+         // The same through the text as code points.
          return [path] {
              tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
              const tarnwick::configfile::ConfigMap map =
@@ -180,17 +214,27 @@ const Stage stages[] = {
      }},
     {"lex model",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
-         return [text] { return tarnwick::parsing::tarnwick::lexParts(std::move(*text)).count(); };
+         auto text = std::make_shared<std::string>(decodedFile(path));
+         return [text] { return tarnwick::parsing::tarnwick::lexPartsUtf8(std::move(*text)).count(); };
      }},
     {"parse model",
      [](const std::string& path) {
-         auto text = std::make_shared<std::u32string>(decodedFile(path));
+         auto text = std::make_shared<std::string>(decodedFile(path));
          return [text] {
-             return static_cast<std::size_t>(tarnwick::parsing::tarnwick::parseParts(std::move(*text)).nodeNumber());
+             return static_cast<std::size_t>(
+                 tarnwick::parsing::tarnwick::parsePartsUtf8(std::move(*text)).nodeNumber());
          };
      }},
     {"read model",
+     [](const std::string& path) {
+         return [path] {
+             tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
+             tarnwick::levelparts::Collection model =
+                 tarnwick::levelparts::readLevelPartsUtf8(tarnwick::common::readRestUtf8(file));
+             return static_cast<std::size_t>(1);
+         };
+     }},
+    {"read model UTF-32",
      [](const std::string& path) {
          return [path] {
              tarnwick::common::LazyText file = tarnwick::common::readUtf8File(path);
@@ -209,8 +253,29 @@ struct Measured {
     std::string error;
 };
 
+// The process's peak resident size so far, in KiB, from the kernel.
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+// Starts the peak over from the present size, so that what preparing the
+// input held and gave back is not counted.
+bool resetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
 // Runs the stage in a child: the input is prepared first, then the stage is
-// timed; the child's peak resident size comes from the kernel.
+// timed; the peak resident size counts from the moment the input is ready
+// (the whole child where the kernel cannot restart the count).
 Measured measure(const Stage& stage, const std::string& path) {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -223,10 +288,12 @@ Measured measure(const Stage& stage, const std::string& path) {
         std::string report;
         try {
             const std::function<std::size_t()> run = stage.prepare(path);
+            const bool fromReady = resetPeak();
             const auto start = Clock::now();
             const std::size_t count = run();
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            report = "ok " + std::to_string(seconds) + " " + std::to_string(count);
+            report = "ok " + std::to_string(seconds) + " " + std::to_string(count) + " " +
+                     std::to_string(fromReady ? peakResidentKiB() : -1);
         } catch (const tarnwick::FatalError& e) {
             report = std::string("error ") + e.what();
         } catch (const std::exception& e) {
@@ -251,7 +318,11 @@ Measured measure(const Stage& stage, const std::string& path) {
     Measured m{false, 0, usage.ru_maxrss, 0, ""};
     if (report.rfind("ok ", 0) == 0) {
         m.ok = true;
-        std::sscanf(report.c_str() + 3, "%lf %zu", &m.seconds, &m.count);
+        long peak = -1;
+        std::sscanf(report.c_str() + 3, "%lf %zu %ld", &m.seconds, &m.count, &peak);
+        if (peak > 0) {
+            m.peakKiB = peak;
+        }
     } else if (!report.empty()) {
         m.error = report.substr(6).substr(0, 70);
     } else {
@@ -260,8 +331,34 @@ Measured measure(const Stage& stage, const std::string& path) {
     return m;
 }
 
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+// Writes what make() returns from a child process, so that this process
+// never holds an input and the stage processes it forks start small.
+void writeGenerated(const std::string& path, const std::function<std::string()>& make) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ofstream(path, std::ios::binary) << make();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The machine is shared, so each stage runs several times, each in a fresh
+// child: the median time and the largest peak are reported.
+Measured measureRepeated(const Stage& stage, const std::string& path, int runs) {
+    std::vector<Measured> all;
+    for (int i = 0; i < runs; ++i) {
+        all.push_back(measure(stage, path));
+        if (!all.back().ok) {
+            return all.back();
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) { return a.seconds < b.seconds; });
+    Measured out = all[all.size() / 2];
+    for (const Measured& m : all) {
+        out.peakKiB = std::max(out.peakKiB, m.peakKiB);
+    }
+    return out;
 }
 
 void printRow(const char* stage, const std::string& input, std::size_t bytes, const Measured& m) {
@@ -280,7 +377,12 @@ void printRow(const char* stage, const std::string& input, std::size_t bytes, co
 
 int main(int argc, char** argv) {
     std::vector<std::size_t> sizes;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runs = std::max(1, std::atoi(argv[i] + 7));
+            continue;
+        }
         sizes.push_back(static_cast<std::size_t>(std::atol(argv[i])));
     }
     if (sizes.empty()) {
@@ -293,18 +395,14 @@ int main(int argc, char** argv) {
     for (const std::size_t mb : sizes) {
         const std::string config = (dir / ("config-" + std::to_string(mb) + ".cfg")).string();
         const std::string model = (dir / ("model-" + std::to_string(mb) + ".parts")).string();
-        writeFile(config, configText(mb * 1000 * 1000));
-        writeFile(model, modelText(mb * 1000 * 1000));
-        const std::size_t configBytes = fs::file_size(config);
-        const std::size_t modelBytes = fs::file_size(model);
+        writeGenerated(config, [mb] { return configText(mb * 1000 * 1000); });
+        writeGenerated(model, [mb] { return modelText(mb * 1000 * 1000); });
         for (const Stage& stage : stages) {
             const bool onModel = std::strstr(stage.name, "model") != nullptr;
             const std::string& path = onModel ? model : config;
             printRow(stage.name, (onModel ? "model " : "config ") + std::to_string(mb) + " MB", fs::file_size(path),
-                     measure(stage, path));
+                     measureRepeated(stage, path, runs));
         }
-        (void)configBytes;
-        (void)modelBytes;
         fs::remove(config);
         fs::remove(model);
         std::fflush(stdout);
@@ -314,24 +412,25 @@ int main(int argc, char** argv) {
     struct Shape {
         const char* stage;
         const char* name;
-        std::string text;
+        std::function<std::string()> text;
     };
-    const std::string deepScopes = repeat("a{", 1'000'000) + "int x=1;" + repeat("}", 1'000'000);
-    const std::string deepIfs = "sequence s(a) {" + repeat("if (a) ", 1'000'000) + "brush() }";
-    const std::string elseIfs = "sequence s(a) {" + repeat("if (a) brush() else ", 100'000) + "brush() }";
+    const auto deepScopes = [] { return repeat("a{", 1'000'000) + "int x=1;" + repeat("}", 1'000'000); };
+    const auto deepIfs = [] { return "sequence s(a) {" + repeat("if (a) ", 1'000'000) + "brush() }"; };
     const Shape shapes[] = {
-        {"load config", "long scope name", std::string(20000, 'a') + "{" + repeat("int b=1;", 30000) + "}"},
+        {"load config", "long scope name",
+         [] { return std::string(20000, 'a') + "{" + repeat("int b=1;", 30000) + "}"; }},
         {"load config", "1M nested scopes", deepScopes},
         {"parse model", "1M nested if-blocks", deepIfs},
         {"read model", "1M nested if-blocks", deepIfs},
-        {"read model", "100k else-if links", elseIfs},
+        {"read model", "100k else-if links",
+         [] { return "sequence s(a) {" + repeat("if (a) brush() else ", 100'000) + "brush() }"; }},
     };
     for (const Shape& shape : shapes) {
         const std::string path = (dir / "shape.txt").string();
-        writeFile(path, shape.text);
+        writeGenerated(path, shape.text);
         for (const Stage& stage : stages) {
             if (std::strcmp(stage.name, shape.stage) == 0) {
-                printRow(stage.name, shape.name, shape.text.size(), measure(stage, path));
+                printRow(stage.name, shape.name, fs::file_size(path), measureRepeated(stage, path, runs));
             }
         }
         fs::remove(path);

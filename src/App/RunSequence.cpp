@@ -29,16 +29,18 @@ using configfile::ConfigMap;
 // An empty line, then the line: how every line after the banner appears.
 void printLine(std::ostream& console, const std::string& line) { print(console, "\n" + line + "\n"); }
 
-std::u32string readTextFile(const std::string& path) {
+// Checked as strict UTF-8 and kept as bytes, which is what both languages
+// parse.
+std::string readTextFile(const std::string& path) {
     common::LazyText text = common::readUtf8File(path);
-    return common::readRest(text);
+    return common::readRestUtf8(text);
 }
 
 ConfigMap loadConfig(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         throw FatalError("Missing argument: the path of the configuration file");
     }
-    ConfigMap config = configfile::readConfig(readTextFile(arguments.front()));
+    ConfigMap config = configfile::readConfigUtf8(readTextFile(arguments.front()));
     // Every number of the file is read now, so a malformed one fails here.
     configfile::rnfConfigMap(config);
     return config;
@@ -66,7 +68,7 @@ private:
 };
 
 levelparts::Collection loadModel(DataDir& dataDir, const std::u32string& nameKey) {
-    return levelparts::readLevelParts(readTextFile(dataDir.modelPath(nameKey)));
+    return levelparts::readLevelPartsUtf8(readTextFile(dataDir.modelPath(nameKey)));
 }
 
 void createResultDir(const std::u32string& resultDir) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,37 @@ public:
             close();
             throw;
         }
+    }
+
+    bool drainUtf8(std::string& out) override {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        try {
+            while (fd_ >= 0) {
+                const std::size_t size = readBlock();
+                if (size == 0) {
+                    decoder_.finish();
+                    close();
+                    break;
+                }
+                decoder_.feed(std::string_view(block_.data(), size), out);
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            close();
+            throw;
+        }
+        return true;
+    }
+
+    std::size_t sizeHint() const override {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            return 0;
+        }
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        return at < 0 || at > info.st_size ? 0 : static_cast<std::size_t>(info.st_size - at);
     }
 
 private:
@@ -150,16 +182,16 @@ LazyText readUtf8File(const std::string& path) {
     return unpackLazyText(std::make_unique<FilePieces>(fd, path, std::move(lock)), 0);
 }
 
-void LazyText::drainInto(std::u32string& out) {
+template <class Append>
+void LazyText::drainPieces(Append&& append) {
     while (fill()) {
         // A piece at a time; only a high surrogate at a piece's end goes
         // through next(), since its partner may open the next piece.
         const std::size_t size = piece_.size();
-        out.reserve(out.size() + (size - pos_));
         while (pos_ < size) {
             const char16_t unit = piece_[pos_];
             if (unit < 0xD800 || unit > 0xDBFF) {
-                out.push_back(unit);
+                append(unit);
                 ++pos_;
                 continue;
             }
@@ -168,22 +200,60 @@ void LazyText::drainInto(std::u32string& out) {
             }
             const char16_t low = piece_[pos_ + 1];
             if (low < 0xDC00 || low > 0xDFFF) {
-                out.push_back(unit);
+                append(unit);
                 ++pos_;
                 continue;
             }
-            out.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                          (static_cast<char32_t>(low) - 0xDC00));
+            append(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00));
             pos_ += 2;
         }
         if (pos_ < size) {
-            out.push_back(*next());
+            append(*next());
         }
     }
 }
 
+void LazyText::drainInto(std::u32string& out) {
+    // A code point takes at most one byte of the file, so the file's size
+    // bounds what is left; reserving it spares the copies of growing.
+    if (pieces_) {
+        out.reserve(out.size() + (piece_.size() - std::min(pos_, piece_.size())) + pieces_->sizeHint());
+    }
+    drainPieces([&out](char32_t c) { out.push_back(c); });
+}
+
+void LazyText::drainInto(std::string& out) {
+    if (pieces_) {
+        out.reserve(out.size() + 3 * (piece_.size() - std::min(pos_, piece_.size())) + pieces_->sizeHint());
+    }
+    // What is left of the current piece first; a piece never ends inside a
+    // surrogate pair that the next one completes, except in a source that
+    // breaks that rule, which then goes piece by piece throughout.
+    const auto append = [&out](char32_t c) { appendPacked(out, c); };
+    while (pos_ < piece_.size()) {
+        const char16_t unit = piece_[pos_];
+        if (unit >= 0xD800 && unit <= 0xDBFF && pos_ + 1 == piece_.size()) {
+            break;
+        }
+        append(*next());
+    }
+    if (pos_ >= piece_.size() && start_ == 0 && pieces_ && pieces_->drainUtf8(out)) {
+        pieces_.reset();
+        piece_.clear();
+        pos_ = 0;
+        return;
+    }
+    drainPieces(append);
+}
+
 std::u32string readRest(LazyText& text) {
     std::u32string out;
+    text.drainInto(out);
+    return out;
+}
+
+std::string readRestUtf8(LazyText& text) {
+    std::string out;
     text.drainInto(out);
     return out;
 }

@@ -18,6 +18,11 @@ public:
     virtual ~PieceSource() = default;
     // The next piece, or nothing once the text has ended.
     virtual std::optional<std::u16string> next() = 0;
+    // Appends all the rest as UTF-8 at once, where the source holds it in
+    // that form (a file does); false when it must be taken piece by piece.
+    virtual bool drainUtf8(std::string& /*out*/) { return false; }
+    // How many bytes the rest may take as UTF-8, when known (0 otherwise).
+    virtual std::size_t sizeHint() const { return 0; }
 };
 
 // Characters taken one at a time from a PieceSource. A failure of the source
@@ -36,9 +41,14 @@ public:
 
     // Appends every character the text has left, a piece at a time.
     void drainInto(std::u32string& out);
+    // The same as UTF-8, packed as common::packCodePoints does should the
+    // pieces hold a lone surrogate.
+    void drainInto(std::string& out);
 
 private:
     bool fill();
+    template <class Append>
+    void drainPieces(Append&& append);
 
     std::unique_ptr<PieceSource> pieces_;
     std::u16string piece_;
@@ -60,5 +70,10 @@ inline constexpr std::size_t readBlockSize = 32760;
 
 // Every character that text has left.
 std::u32string readRest(LazyText& text);
+
+// The same as UTF-8 bytes, the form the parsers read: a file's text comes
+// as the bytes it holds once they have passed the strict decoder, with the
+// same failures at the same place.
+std::string readRestUtf8(LazyText& text);
 
 } // namespace tarnwick::common

@@ -1,5 +1,6 @@
 #include "Common/Utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,34 @@ namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
+bool isAscii16(const unsigned char* at) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, at, 8);
+    std::memcpy(&b, at + 8, 8);
+    return ((a | b) & kHighBits) == 0;
+}
+
+// The length of a sequence from its lead byte, in the packed pattern.
+int sequenceLength(unsigned char lead) {
+    if (lead < 0xC0) {
+        return 1;
+    }
+    if (lead < 0xE0) {
+        return 2;
+    }
+    if (lead < 0xF0) {
+        return 3;
+    }
+    if (lead < 0xF8) {
+        return 4;
+    }
+    if (lead < 0xFC) {
+        return 5;
+    }
+    return lead < 0xFE ? 6 : 7;
+}
+
 } // namespace
 
 template <class Unit>
@@ -85,18 +114,13 @@ void StrictUtf8Decoder::decode(std::string_view block, std::basic_string<Unit>& 
     };
     while (at != end) {
         if (pending == 0) {
-            // Runs of ASCII go eight bytes at a time.
-            while (end - at >= 8) {
-                uint64_t word;
-                std::memcpy(&word, at, 8);
-                if ((word & kHighBits) != 0) {
-                    break;
-                }
-                for (int i = 0; i < 8; ++i) {
+            // Runs of ASCII go sixteen bytes at a time.
+            while (end - at >= 16 && isAscii16(at)) {
+                for (int i = 0; i < 16; ++i) {
                     to[i] = static_cast<Unit>(at[i]);
                 }
-                to += 8;
-                at += 8;
+                to += 16;
+                at += 16;
             }
             if (at == end) {
                 break;
@@ -154,7 +178,91 @@ void StrictUtf8Decoder::decode(std::string_view block, std::basic_string<Unit>& 
         *to++ = static_cast<Unit>(codePoint);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+    keepOpen(block, openBytes(block, pending, lead));
     codePoint_ = codePoint;
+    pending_ = pending;
+    lower_ = lower;
+    upper_ = upper;
+    lead_ = lead;
+}
+
+std::size_t StrictUtf8Decoder::openBytes(std::string_view block, int pending, unsigned char lead) const {
+    if (pending == 0) {
+        return 0;
+    }
+    const auto sofar = static_cast<std::size_t>(sequenceLength(lead) - pending);
+    // A sequence open since an earlier block counts the bytes held from it.
+    return sofar <= block.size() ? sofar : block.size() + static_cast<std::size_t>(opened_);
+}
+
+void StrictUtf8Decoder::keepOpen(std::string_view block, std::size_t held) {
+    if (held <= block.size()) {
+        opened_ = 0;
+    }
+    for (std::size_t i = block.size() - std::min(held, block.size()); i < block.size(); ++i) {
+        open_[opened_++] = static_cast<unsigned char>(block[i]);
+    }
+}
+
+void StrictUtf8Decoder::feed(std::string_view block, std::string& out) {
+    // Checked first, written after: the bytes pass unchanged, except that a
+    // sequence the block leaves open waits in open_ for its end.
+    const auto* at = reinterpret_cast<const unsigned char*>(block.data());
+    const auto* end = at + block.size();
+    int pending = pending_;
+    unsigned char lower = lower_;
+    unsigned char upper = upper_;
+    unsigned char lead = lead_;
+    while (at != end) {
+        if (pending == 0) {
+            while (end - at >= 16 && isAscii16(at)) {
+                at += 16;
+            }
+            while (at != end && *at < 0x80) {
+                ++at;
+            }
+            if (at == end) {
+                break;
+            }
+            const unsigned char byte = *at++;
+            lead = byte;
+            lower = 0x80;
+            upper = 0xBF;
+            if (byte >= 0xC2 && byte <= 0xDF) {
+                pending = 1;
+            } else if (byte >= 0xE0 && byte <= 0xEF) {
+                pending = 2;
+                if (byte == 0xE0) {
+                    lower = 0xA0;
+                } else if (byte == 0xED) {
+                    upper = 0x9F;
+                }
+            } else if (byte >= 0xF0 && byte <= 0xF4) {
+                pending = 3;
+                if (byte == 0xF0) {
+                    lower = 0x90;
+                } else if (byte == 0xF4) {
+                    upper = 0x8F;
+                }
+            } else {
+                failDecoding(byte, "UTF-8 block decoder");
+            }
+            continue;
+        }
+        const unsigned char byte = *at++;
+        if (byte < lower || byte > upper) {
+            failDecoding(byte, "UTF-8 block decoder");
+        }
+        lower = 0x80;
+        upper = 0xBF;
+        --pending;
+    }
+    const std::size_t held = openBytes(block, pending, lead);
+    if (held <= block.size()) {
+        out.append(reinterpret_cast<const char*>(open_), static_cast<std::size_t>(opened_));
+        out.append(block.data(), block.size() - held);
+    }
+    keepOpen(block, held);
     pending_ = pending;
     lower_ = lower;
     upper_ = upper;
@@ -177,6 +285,88 @@ std::u32string decodeUtf8(std::string_view bytes) {
     decoder.feed(bytes, out);
     decoder.finish();
     return out;
+}
+
+} // namespace tarnwick::common
+
+namespace tarnwick::common {
+
+void appendPacked(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
+    int continuations = 0;
+    unsigned char lead = 0;
+    if (c < 0x800) {
+        continuations = 1;
+        lead = 0xC0;
+    } else if (c < 0x10000) {
+        continuations = 2;
+        lead = 0xE0;
+    } else if (c < 0x200000) {
+        continuations = 3;
+        lead = 0xF0;
+    } else if (c < 0x4000000) {
+        continuations = 4;
+        lead = 0xF8;
+    } else if (c < 0x80000000) {
+        continuations = 5;
+        lead = 0xFC;
+    } else {
+        continuations = 6;
+        lead = 0xFE;
+    }
+    const uint64_t value = c;
+    out.push_back(static_cast<char>(lead | (value >> (6 * continuations))));
+    for (int i = continuations - 1; i >= 0; --i) {
+        out.push_back(static_cast<char>(0x80 | ((value >> (6 * i)) & 0x3F)));
+    }
+}
+
+std::string packCodePoints(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : text) {
+        appendPacked(out, c);
+    }
+    return out;
+}
+
+std::string packAndFree(std::u32string& text) {
+    std::string out = packCodePoints(text);
+    std::u32string().swap(text);
+    return out;
+}
+
+std::u32string unpackCodePoints(std::string_view packed) {
+    std::u32string out;
+    out.reserve(packed.size());
+    const auto* at = reinterpret_cast<const unsigned char*>(packed.data());
+    const auto* end = at + packed.size();
+    while (at != end) {
+        const unsigned char lead = *at++;
+        if (lead < 0x80) {
+            out.push_back(lead);
+            continue;
+        }
+        const int length = sequenceLength(lead);
+        // The lead's own bits: what the length marker leaves of the byte.
+        uint64_t value = length >= 7 ? 0 : (lead & (0x7Fu >> length));
+        for (int i = 1; i < length && at != end; ++i) {
+            value = (value << 6) | (*at++ & 0x3Fu);
+        }
+        out.push_back(static_cast<char32_t>(value));
+    }
+    return out;
+}
+
+std::size_t countCodePoints(std::string_view packed) {
+    std::size_t count = 0;
+    for (const char byte : packed) {
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace tarnwick::common

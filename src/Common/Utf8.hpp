@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ public:
     // it leaves both out and the decoder as they were.
     void feed(std::string_view block, std::u16string& out);
     void feed(std::string_view block, std::u32string& out);
+    // The checked bytes themselves: the text stays UTF-8, each sequence
+    // appended whole once its last byte has come.
+    void feed(std::string_view block, std::string& out);
     // Throws, naming the open sequence's first byte, when the input ended
     // inside a sequence.
     void finish() const;
@@ -39,15 +43,37 @@ public:
 private:
     template <class Unit>
     void decode(std::string_view block, std::basic_string<Unit>& out);
+    // The bytes of the sequence left open after a block, and keeping them.
+    std::size_t openBytes(std::string_view block, int pending, unsigned char lead) const;
+    void keepOpen(std::string_view block, std::size_t held);
 
     char32_t codePoint_ = 0;
     int pending_ = 0; // continuation bytes still to come
     unsigned char lower_ = 0x80;
     unsigned char upper_ = 0xBF;
     unsigned char lead_ = 0;
+    // The bytes so far of the open sequence, for the UTF-8 output.
+    unsigned char open_[3] = {0, 0, 0};
+    int opened_ = 0;
 };
 
 // The code points of a whole UTF-8 text, strictly decoded.
 std::u32string decodeUtf8(std::string_view bytes);
+
+// The parsers read their text as bytes: a file's text is its UTF-8. A
+// code-point string made in memory may also hold surrogates or values above
+// U+10FFFF, which UTF-8 cannot carry; packing writes every 32-bit value in
+// UTF-8's pattern, extended by lead bytes F8 to FE for the wider values, so
+// that unpacking gives the very same code points back. For a string of
+// Unicode scalar values the packed form is its UTF-8.
+std::string packCodePoints(std::u32string_view text);
+// The same for a text that is not needed afterwards: its code points are
+// given back as soon as they are packed, so both are not held for longer.
+std::string packAndFree(std::u32string& text);
+void appendPacked(std::string& out, char32_t codePoint);
+std::u32string unpackCodePoints(std::string_view packed);
+
+// Code points in a packed text: the bytes that do not continue a sequence.
+std::size_t countCodePoints(std::string_view packed);
 
 } // namespace tarnwick::common

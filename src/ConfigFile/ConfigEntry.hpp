@@ -3,7 +3,10 @@
 // The configuration map: every definition of a configuration file under its
 // full dotted key, newest first.
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -53,36 +56,104 @@ struct CERGBA {
 using ConfigEntry = std::variant<CEBool, CEInt, CELong, CEFloat, CEDouble, CEString, CEVec3, CERGB, CERGBA>;
 
 // Newest first: the last definition in the file is the front. Stored oldest
-// first, so that a new definition is added at the end in constant time.
+// first, so that a new definition is added at the end in constant time; the
+// first (most keys have only one) is held in place rather than on the heap.
 class ConfigEntries {
 public:
     using value_type = ConfigEntry;
-    using const_iterator = std::vector<ConfigEntry>::const_reverse_iterator;
+
+    // Newest first, by place.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ConfigEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const ConfigEntry*;
+        using reference = const ConfigEntry&;
+
+        const_iterator() = default;
+        const_iterator(const ConfigEntries* entries, std::size_t at) : entries_(entries), at_(at) {}
+        reference operator*() const { return (*entries_)[at_]; }
+        pointer operator->() const { return &(*entries_)[at_]; }
+        reference operator[](difference_type n) const { return (*entries_)[at_ + static_cast<std::size_t>(n)]; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++at_;
+            return before;
+        }
+        const_iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            const_iterator before = *this;
+            --at_;
+            return before;
+        }
+        const_iterator& operator+=(difference_type n) {
+            at_ += static_cast<std::size_t>(n);
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) {
+            at_ -= static_cast<std::size_t>(n);
+            return *this;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+    private:
+        const ConfigEntries* entries_ = nullptr;
+        std::size_t at_ = 0;
+    };
 
     ConfigEntries() = default;
     // The entries newest first, as they are read back.
-    ConfigEntries(std::initializer_list<ConfigEntry> newestFirst)
-        : oldestFirst_(std::make_reverse_iterator(newestFirst.end()), std::make_reverse_iterator(newestFirst.begin())) {}
+    ConfigEntries(std::initializer_list<ConfigEntry> newestFirst) {
+        for (auto it = newestFirst.end(); it != newestFirst.begin();) {
+            push_front(*--it);
+        }
+    }
 
-    void push_front(ConfigEntry entry) { oldestFirst_.push_back(std::move(entry)); }
+    void push_front(ConfigEntry entry) {
+        if (size_ == 0) {
+            first_ = std::move(entry);
+        } else {
+            later_.push_back(std::move(entry));
+        }
+        ++size_;
+    }
 
-    std::size_t size() const { return oldestFirst_.size(); }
-    bool empty() const { return oldestFirst_.empty(); }
-    const ConfigEntry& front() const { return oldestFirst_.back(); }
-    const ConfigEntry& back() const { return oldestFirst_.front(); }
-    const ConfigEntry& operator[](std::size_t i) const { return oldestFirst_[oldestFirst_.size() - 1 - i]; }
-    const_iterator begin() const { return oldestFirst_.rbegin(); }
-    const_iterator end() const { return oldestFirst_.rend(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const ConfigEntry& front() const { return (*this)[0]; }
+    const ConfigEntry& back() const { return first_; }
+    const ConfigEntry& operator[](std::size_t i) const { return i + 1 == size_ ? first_ : later_[size_ - 2 - i]; }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_); }
 
 private:
-    std::vector<ConfigEntry> oldestFirst_;
+    ConfigEntry first_;               // the oldest, when there is one
+    std::vector<ConfigEntry> later_;  // the rest, oldest first
+    std::size_t size_ = 0;
 };
 
 // The configuration map: dotted keys to their entries. Keys are held as a
 // tree of their "."-separated parts, so a long scope name shared by many
 // keys is stored once and a key is found part by part; a key still matches
 // only as a whole text, case-sensitive. Every stored sequence holds at
-// least one entry.
+// least one entry. Parts are kept as UTF-8 (names in a file are ASCII), and
+// nodes and sequences in blocks, so the map grows without copying itself
+// and a found sequence stays where it is.
 class ConfigMap {
 public:
     // A node of the key tree: the key made of the parts on the way to it.
@@ -91,7 +162,9 @@ public:
 
     ConfigMap();
 
-    // The key one part longer than `parent`, added when missing.
+    // The key one part longer than `parent`, added when missing; the part
+    // as UTF-8 bytes or as code points.
+    Key child(Key parent, std::string_view part);
     Key child(Key parent, std::u32string_view part);
     // The key's entries, an empty sequence added when it has none yet.
     ConfigEntries& entriesOf(Key key);
@@ -123,14 +196,17 @@ private:
         int32_t entries;     // in entries_, or -1
     };
 
-    std::optional<Key> findChild(Key parent, std::u32string_view part, uint32_t hash) const;
-    static uint32_t hashOf(Key parent, std::u32string_view part);
+    std::optional<Key> findChild(Key parent, std::string_view part, uint32_t hash) const;
+    static uint32_t hashOf(Key parent, std::string_view part);
+    void place(Key key, uint32_t hash);
     void grow();
 
-    std::vector<Node> nodes_;
-    std::u32string parts_;
-    std::vector<Key> slots_; // open addressing over the children of every node; 0 is free
-    std::vector<ConfigEntries> entries_;
+    std::deque<Node> nodes_;
+    std::string parts_;
+    // Open addressing over the children of every node: the hash above, the
+    // key below; 0 is free.
+    std::vector<uint64_t> slots_;
+    std::deque<ConfigEntries> entries_;
 };
 
 } // namespace tarnwick::configfile

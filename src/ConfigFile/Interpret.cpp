@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Common/FatalError.hpp"
+#include "Common/Utf8.hpp"
 #include "ConfigFile/Literals.hpp"
 
 namespace tarnwick::configfile {
@@ -30,6 +31,7 @@ public:
         buffer_ += part;
         return buffer_.size();
     }
+    Key extend(Key key, std::string_view part) { return extend(key, common::unpackCodePoints(part)); }
     void add(Key key, ConfigEntry entry) { out_.emplace_back(buffer_.substr(0, key), std::move(entry)); }
     std::u32string text(Key key) const { return buffer_.substr(0, key); }
     KeyedEntries take() { return std::move(out_); }
@@ -43,12 +45,27 @@ class MapKeys {
 public:
     using Key = ConfigMap::Key;
     explicit MapKeys(ConfigMap& map) : map_(map) {}
-    Key extend(Key key, std::u32string_view part) { return map_.child(key, part); }
+    template <class Part>
+    Key extend(Key key, Part part) {
+        return map_.child(key, part);
+    }
     void add(Key key, ConfigEntry entry) { map_.entriesOf(key).push_front(std::move(entry)); }
 
 private:
     ConfigMap& map_;
 };
+
+// A token's image as its node holds it: code points in a record, the bytes
+// of the text in a parsed text's view.
+template <class T>
+std::u32string_view imageOf(const parsing::base::Token<T>& token) {
+    return token.tokImage;
+}
+
+template <class T>
+std::string_view imageOf(const parsing::base::TokenView<T>& token) {
+    return token.tokImage.bytes();
+}
 
 template <class Node>
 decltype(auto) tokenOf(const Node& node, const char* what) {
@@ -72,7 +89,7 @@ typename Keys::Key extendByName(Keys& keys, typename Keys::Key key, const Node& 
         if (part.empty()) {
             throw FatalError("readAnyName: a name part without its token");
         }
-        key = keys.extend(key, std::u32string_view(part.front().tokToken().tokImage));
+        key = keys.extend(key, imageOf(part.front().tokToken()));
     }
     return key;
 }
@@ -82,7 +99,7 @@ float numberAt(const char* operation, const Node& component) {
     if (!component.isTokenNode()) {
         throw FatalError(std::string(operation) + ": a component is not a token");
     }
-    return readFloat(component.tokToken().tokImage);
+    return readFloat(imageOf(component.tokToken()));
 }
 
 // The numbers of a vector node: "vec3" or "vec4", "(", then a number at
@@ -133,7 +150,7 @@ void readStringsInto(Keys& keys, typename Keys::Key prefix, It at, It end) {
         const auto& text = *at;
         ++at;
         const typename Keys::Key key = extendByName(keys, prefix, name);
-        keys.add(key, CEString{readString(text.tokToken().tokImage)});
+        keys.add(key, CEString{readString(imageOf(text.tokToken()))});
     }
 }
 
@@ -166,19 +183,19 @@ void interpretEntry(Keys& keys, typename Keys::Key prefix, const Node& node) {
         entry = CEBool{tokenOf(value, notToken).tokType == TokenType::TKeyTrue};
         break;
     case TokenType::TKeyInt:
-        entry = CEInt{readInt(tokenOf(value, notToken).tokImage)};
+        entry = CEInt{readInt(imageOf(tokenOf(value, notToken)))};
         break;
     case TokenType::TKeyLong:
-        entry = CELong{readLong(tokenOf(value, notToken).tokImage)};
+        entry = CELong{readLong(imageOf(tokenOf(value, notToken)))};
         break;
     case TokenType::TKeyFloat:
-        entry = CEFloat{readFloat(tokenOf(value, notToken).tokImage)};
+        entry = CEFloat{readFloat(imageOf(tokenOf(value, notToken)))};
         break;
     case TokenType::TKeyDouble:
-        entry = CEDouble{readDouble(tokenOf(value, notToken).tokImage)};
+        entry = CEDouble{readDouble(imageOf(tokenOf(value, notToken)))};
         break;
     case TokenType::TKeyString:
-        entry = CEString{readString(tokenOf(value, notToken).tokImage)};
+        entry = CEString{readString(imageOf(tokenOf(value, notToken)))};
         break;
     case TokenType::TKeyVec3:
         entry = CEVec3{readVec3(value)};

@@ -2,7 +2,6 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/FloatLiteral.hpp"
-#include "Common/Helpers.hpp"
 #include "Common/Utf8.hpp"
 
 namespace tarnwick::configfile {
@@ -13,35 +12,45 @@ namespace {
     throw FatalError(std::string(operation) + ": not a number literal \"" + toUtf8(literal) + "\"");
 }
 
-bool isDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
+[[noreturn]] void reject(const char* operation, std::string_view literal) {
+    reject(operation, common::unpackCodePoints(literal));
 }
 
-int hexValue(char32_t c) {
+template <class Unit>
+bool isDigit(Unit c) {
+    return c >= Unit('0') && c <= Unit('9');
+}
+
+template <class Unit>
+int hexValue(Unit c) {
     if (isDigit(c)) {
-        return static_cast<int>(c - U'0');
+        return static_cast<int>(c - Unit('0'));
     }
-    if (c >= U'a' && c <= U'f') {
-        return static_cast<int>(c - U'a') + 10;
+    if (c >= Unit('a') && c <= Unit('f')) {
+        return static_cast<int>(c - Unit('a')) + 10;
     }
-    if (c >= U'A' && c <= U'F') {
-        return static_cast<int>(c - U'A') + 10;
+    if (c >= Unit('A') && c <= Unit('F')) {
+        return static_cast<int>(c - Unit('A')) + 10;
     }
     return -1;
 }
 
-bool startsHex(std::u32string_view text) {
-    return text.size() > 2 && text[0] == U'0' && (text[1] == U'x' || text[1] == U'X');
+template <class Unit>
+bool startsHex(std::basic_string_view<Unit> text) {
+    return text.size() > 2 && text[0] == Unit('0') && (text[1] == Unit('x') || text[1] == Unit('X'));
 }
 
 // Unsigned arithmetic wraps, so accumulating digit by digit yields the exact
-// value modulo 2^N for any number of digits.
-template <class U>
-U readWrapped(const char* operation, std::u32string_view literal) {
-    const std::u32string withoutPlus = common::dropLeadingPlus(literal);
-    std::u32string_view text = withoutPlus;
+// value modulo 2^N for any number of digits. Every character that counts is
+// ASCII, so code points and UTF-8 bytes read alike.
+template <class U, class Unit>
+U readWrapped(const char* operation, std::basic_string_view<Unit> literal) {
+    std::basic_string_view<Unit> text = literal;
+    if (!text.empty() && text.front() == Unit('+')) {
+        text.remove_prefix(1);
+    }
     bool negative = false;
-    if (!text.empty() && text.front() == U'-') {
+    if (!text.empty() && text.front() == Unit('-')) {
         negative = true;
         text.remove_prefix(1);
     }
@@ -54,7 +63,7 @@ U readWrapped(const char* operation, std::u32string_view literal) {
         reject(operation, literal);
     }
     U value = 0;
-    for (const char32_t c : text) {
+    for (const Unit c : text) {
         const int digit = hexValue(c);
         if (digit < 0 || static_cast<U>(digit) >= base) {
             reject(operation, literal);
@@ -62,6 +71,38 @@ U readWrapped(const char* operation, std::u32string_view literal) {
         value = static_cast<U>(value * base + static_cast<U>(digit));
     }
     return negative ? static_cast<U>(U{0} - value) : value;
+}
+
+// An optional "-", digits, optionally a point with digits after it and an
+// exponent: the form that needs no preparing before it is read.
+bool isPlainDecimal(std::string_view text) {
+    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at;
+        }
+        return at > start;
+    };
+    if (!digits()) {
+        return false;
+    }
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!digits()) {
+            return false;
+        }
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        if (!digits()) {
+            return false;
+        }
+    }
+    return at == text.size();
 }
 
 std::size_t skipDigits(std::u32string_view text, std::size_t at, bool hex) {
@@ -132,6 +173,34 @@ float readFloat(std::u32string_view literal) {
 double readDouble(std::u32string_view literal) {
     const std::string text = checkedFloatText("readDouble", literal, common::prepareFloat(literal));
     return common::decimalToDouble(text);
+}
+
+int32_t readInt(std::string_view literal) {
+    return static_cast<int32_t>(readWrapped<uint32_t>("readInt", literal));
+}
+
+int64_t readLong(std::string_view literal) {
+    return static_cast<int64_t>(readWrapped<uint64_t>("readLong", literal));
+}
+
+// Most literals are already plain decimals, which preparing leaves as they
+// are; the rest take the code-point road.
+float readFloat(std::string_view literal) {
+    if (isPlainDecimal(literal)) {
+        return common::decimalToFloat(std::string(literal));
+    }
+    return readFloat(std::u32string_view(common::unpackCodePoints(literal)));
+}
+
+double readDouble(std::string_view literal) {
+    if (isPlainDecimal(literal)) {
+        return common::decimalToDouble(std::string(literal));
+    }
+    return readDouble(std::u32string_view(common::unpackCodePoints(literal)));
+}
+
+std::u32string readString(std::string_view literal) {
+    return readString(std::u32string_view(common::unpackCodePoints(literal)));
 }
 
 std::u32string readString(std::u32string_view literal) {

@@ -24,4 +24,11 @@ double readDouble(std::u32string_view literal);
 // or the delimited form's body verbatim.
 std::u32string readString(std::u32string_view literal);
 
+// The same for a literal given as its UTF-8 bytes, as a parsed file holds it.
+int32_t readInt(std::string_view literal);
+int64_t readLong(std::string_view literal);
+float readFloat(std::string_view literal);
+double readDouble(std::string_view literal);
+std::u32string readString(std::string_view literal);
+
 } // namespace tarnwick::configfile

@@ -1,5 +1,6 @@
 #include "ConfigFile/Store.hpp"
 
+#include "Common/Utf8.hpp"
 #include "ConfigFile/Interpret.hpp"
 
 namespace tarnwick::configfile {
@@ -11,9 +12,13 @@ ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap
     return map;
 }
 
-ConfigMap readConfig(const std::u32string& text) {
+ConfigMap readConfig(std::u32string text) {
+    return readConfigUtf8(common::packAndFree(text));
+}
+
+ConfigMap readConfigUtf8(std::string_view text) {
     // The tree only lives here, so it reads the caller's text in place.
-    const ConfigTree root = parsing::configfile::parseConfigBorrowed(text);
+    const ConfigTree root = parsing::configfile::parseConfigUtf8Borrowed(text);
     return insertEntries(root.ruleChildren(), {});
 }
 

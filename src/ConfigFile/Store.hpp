@@ -3,6 +3,7 @@
 // Loading the configuration map.
 
 #include <string>
+#include <string_view>
 
 #include "ConfigFile/ConfigEntry.hpp"
 #include "Parsing/ConfigFile/Parser.hpp"
@@ -15,7 +16,12 @@ namespace tarnwick::configfile {
 ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap map);
 
 // The map of a whole configuration text; every lexical and syntax error of
-// the text ends the run before anything is inserted.
-ConfigMap readConfig(const std::u32string& text);
+// the text ends the run before anything is inserted. The code points are let
+// go once the text is in the form the parse reads.
+ConfigMap readConfig(std::u32string text);
+
+// The same for the text as UTF-8 bytes, as a file's text is read: it is
+// parsed where it lies, with no copy.
+ConfigMap readConfigUtf8(std::string_view text);
 
 } // namespace tarnwick::configfile

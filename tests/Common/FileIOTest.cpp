@@ -707,6 +707,65 @@ TEST(UnpackLazyText, JoinsSurrogatePairsAndStartsAtTheGivenUnit) {
     }
 }
 
+// The whole rest as UTF-8 is the rest as code points, packed; a fault comes
+// with the same message, and a text taken partly by next() goes on from
+// where it was.
+TEST_F(FileIOTest, RestAsUtf8IsTheRestAsCodePoints) {
+    const std::string pad(readBlockSize - 1, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t taken; // characters taken by next() first
+    };
+    const Case cases[] = {
+        {"empty file", "", 0},
+        {"byte-order mark and text", "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
+        {"after characters taken one by one", "ab\xC3\xA9\xF0\x9F\x98\x80" "cd", 3},
+        {"sequence across a block boundary", pad + "\xE2\x82\xAC" + "b", 0},
+        {"taken into the first block", pad + "\xE2\x82\xAC" + "b", 5},
+        {"several blocks", std::string(3 * readBlockSize + 17, 'q'), 1},
+        {"fault in a later block", pad + "\xE2\x28" + "b", 2},
+        {"cut off at the end", pad + "\xE2", 0},
+        {"fault in the first block", "a\xFF", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("in.txt");
+        putFile(file, c.bytes);
+        std::u32string asCodePoints;
+        std::string asBytes;
+        const auto take = [&](LazyText& text) {
+            for (std::size_t i = 0; i < c.taken; ++i) {
+                (void)text.next();
+            }
+        };
+        const std::string codePointFailure = fatalText([&] {
+            LazyText text = readUtf8File(file);
+            take(text);
+            asCodePoints = readRest(text);
+        });
+        const std::string byteFailure = fatalText([&] {
+            LazyText text = readUtf8File(file);
+            take(text);
+            asBytes = readRestUtf8(text);
+        });
+        EXPECT_EQ(byteFailure, codePointFailure);
+        EXPECT_EQ(asBytes, packCodePoints(asCodePoints));
+    }
+}
+
+TEST(UnpackLazyText, RestAsUtf8PacksWhatThePiecesHold) {
+    const std::vector<std::vector<std::u16string>> cases = {
+        {}, {u"a\U0001F600b", u"\u00E9"}, {u"a\xD83D", u"\xDE00"}, {u"a\xD83D"}, {u"\xD83Dz", u"", u"y"}};
+    for (const auto& pieces : cases) {
+        int requests = 0;
+        int moreRequests = 0;
+        LazyText bytes = unpackLazyText(std::make_unique<ListedPieces>(pieces, requests), 0);
+        LazyText codePoints = unpackLazyText(std::make_unique<ListedPieces>(pieces, moreRequests), 0);
+        EXPECT_EQ(readRestUtf8(bytes), packCodePoints(readRest(codePoints)));
+    }
+}
+
 TEST(UnpackLazyText, AsksForAPieceOnlyWhenItsFirstCharacterIsNeeded) {
     int requests = 0;
     LazyText text = unpackLazyText(std::make_unique<ListedPieces>(std::vector<std::u16string>{u"ab", u"c"}, requests, 1), 0);

@@ -175,6 +175,44 @@ TEST(ConfigStore, PassesParseErrorsThrough) {
     EXPECT_EQ(fatalText([] { readConfig(U"int a = 1; ?"); }), "Line 1, char 12: No token match");
 }
 
+// Every definition of every key, in the map's own order.
+std::vector<std::vector<std::string>> everyEntry(const ConfigMap& map) {
+    std::vector<std::vector<std::string>> out;
+    map.forEachEntries([&out](const ConfigEntries& entries) { out.push_back(describeAll(entries)); });
+    return out;
+}
+
+// A file's text is loaded from its UTF-8 bytes; the map is the one its code
+// points give.
+TEST_F(ConfigStoreKeys, TheTextAsUtf8LoadsTheSameMap) {
+    const std::u32string text = U"a { b { int c = 1; } } string e = \"\u00e9\\t\U0001F600\";\n"
+                                U"s.t { string p = \\\"\u00e9C:\\d\u00e9\"; strings [ k : \"\u4e2d\" ]; }\n"
+                                U"rgba c = vec4(1, .5, -0, 1e0); long l = 0x7fffffffffffffff; double d = 1.e-3;";
+    const ConfigMap fromBytes = readConfigUtf8(toUtf8(text));
+    const ConfigMap fromCodePoints = readConfig(text);
+    EXPECT_EQ(everyEntry(fromBytes), everyEntry(fromCodePoints));
+    EXPECT_EQ(entriesOf(fromBytes, U"s.t.p"), (std::vector<std::string>{"CEString [C:\\d]"}));
+    EXPECT_EQ(everyEntry(readConfigUtf8(toUtf8(U"// keys\n a.b { int c = 2; }"))),
+              (std::vector<std::vector<std::string>>{{"CEInt 2"}}));
+    EXPECT_EQ(fatalText([] { readConfigUtf8("int a = 1;\n\u00e9 = 2;"); }), "Line 2, char 1: No token match");
+}
+
+// Keys written in code points may hold any of them; each is its own key.
+TEST(ConfigStore, KeysOfAnyCodePointsAreKeptApart) {
+    ConfigMap map;
+    const std::u32string surrogate(1, char32_t{0xD800});
+    map[U"\u00e9.x"].push_front(CEInt{1});
+    map[U"\U0001F600.x"].push_front(CEInt{2});
+    map[surrogate + U".x"].push_front(CEInt{3});
+    map[U"\uFFFD.x"].push_front(CEInt{4});
+    EXPECT_EQ(entriesOf(map, U"\u00e9.x"), std::vector<std::string>{"CEInt 1"});
+    EXPECT_EQ(entriesOf(map, U"\U0001F600.x"), std::vector<std::string>{"CEInt 2"});
+    EXPECT_EQ(entriesOf(map, surrogate + U".x"), std::vector<std::string>{"CEInt 3"});
+    EXPECT_EQ(entriesOf(map, U"\uFFFD.x"), std::vector<std::string>{"CEInt 4"});
+    EXPECT_EQ(entriesOf(map, U"e.x"), std::vector<std::string>{"(missing)"});
+    EXPECT_EQ(map.size(), 4U);
+}
+
 // Half of them plain entries (every other one redefining one key), half the
 // pairs of one "strings" list.
 TEST(ConfigStore, LoadsAHundredThousandDefinitions) {

@@ -25,7 +25,7 @@ struct CorridorBuilders {
 
 inline CorridorBuilders smallCorridors() {
     common::LazyText text = common::readUtf8File(TARNWICK_SOURCE_DIR "/tests/fixtures/SmallCorridors.parts");
-    const levelparts::Collection model = levelparts::readLevelParts(common::readRest(text));
+    const levelparts::Collection model = levelparts::readLevelPartsUtf8(common::readRestUtf8(text));
     const std::vector<std::u32string> flags{U"wallW",    U"wallE",    U"wallN",    U"wallS",
                                             U"cornerNW", U"cornerSW", U"cornerNE", U"cornerSE"};
     std::vector<std::u32string> centred{U"centerTiles"};

@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "Parsing/Base/ArenaRecords.hpp"
 #include "Parsing/Base/GrammarInterpreter.hpp"
+#include "Parsing/Base/MatchResults.hpp"
+#include "Parsing/Base/RuleParser.hpp"
+#include "Parsing/Base/TreeArena.hpp"
 
 namespace tarnwick::parsing::base {
 
@@ -36,8 +40,8 @@ std::optional<ParseTree<T, R>> parseText(const std::function<TokenStream<T>(Text
         emptyTokenListError();
     }
     StreamTokens<T> access(tokens);
-    TreeArena arena;
-    Interpreter<T, R, StreamTokens<T>> interpreter(parser.tables(), access, arena);
+    TreeArena<uint16_t> arena;
+    Interpreter<T, R, StreamTokens<T>, TreeArena<uint16_t>> interpreter(parser.tables(), access, arena);
     interpreter.startFarAt(0);
     const auto outcome = parser.run(interpreter, 0);
     if (!outcome.matched) {

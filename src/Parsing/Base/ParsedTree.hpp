@@ -1,63 +1,116 @@
 #pragma once
 
-// The result of parsing a language's text: the text, its token table and the
-// arena of tree nodes, kept together, with light views for reading the tree.
+// The result of parsing a language's text: the text, the arena of tree
+// nodes and what it takes to read tokens again, kept together, with light
+// views for reading the tree. A leaf holds its token's type and offset; the
+// image is measured when asked for, and positions, running numbers and
+// prefixes are found on demand from the text.
+//
 // A TreeView offers the accessors of a ParseTree record (isRuleNode,
 // ruleType, ruleChildren, tokToken, nodeNumber) with the same failures; a
-// TokenView offers the fields that readers use, with positions and prefixes
-// found on demand. `record()` turns either into the plain records.
+// TokenView offers the fields that readers use. `record()` turns either
+// into the plain records.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "Parsing/Base/ArenaRecords.hpp"
 #include "Parsing/Base/GrammarInterpreter.hpp"
+#include "Parsing/Base/Lexicon.hpp"
+#include "Parsing/Base/LexiconOf.hpp"
 #include "Parsing/Base/ParseDriver.hpp"
 #include "Parsing/Base/ParseTree.hpp"
-#include "Parsing/Base/TokenTable.hpp"
+#include "Parsing/Base/RecordLexer.hpp"
+#include "Parsing/Base/RuleParser.hpp"
+#include "Parsing/Base/TextPositions.hpp"
+#include "Parsing/Base/TokenImage.hpp"
+#include "Parsing/Base/TokenWindow.hpp"
 #include "Parsing/Base/TreeArena.hpp"
 
 namespace tarnwick::parsing::base {
 
+// The tokens of a text that parsed, read again on demand.
+template <class T>
+class TextTokens {
+public:
+    TextTokens(std::string_view text, const Lexicon<T>& lexicon) : text_(text), lexicon_(&lexicon), positions_(text) {}
+
+    std::string_view text() const { return text_; }
+    const Lexicon<T>& lexicon() const { return *lexicon_; }
+    LineColumn position(std::size_t offset) const { return positions_.at(offset); }
+
+    // A record lexer that delivers the kept token at `offset` (with its whole
+    // prefix) after the tokens before it since a mark.
+    RecordLexer<T> lexerBefore(std::size_t offset) const {
+        const auto mark = marks_.before(text_, *lexicon_, offset);
+        return RecordLexer<T>(text_, *lexicon_, mark.offset, mark.index, positions_.at(mark.offset), false);
+    }
+
+    Token<T> record(std::size_t offset) const {
+        RecordLexer<T> lexer = lexerBefore(offset);
+        for (;;) {
+            std::optional<Token<T>> token = lexer.next();
+            if (lexer.lastStart() >= offset) {
+                return std::move(*token);
+            }
+        }
+    }
+
+private:
+    std::string_view text_;
+    const Lexicon<T>* lexicon_;
+    TextPositions positions_;
+    KeptTokenMarks<T> marks_;
+};
+
 template <class T, class R>
 struct ParsedText {
-    ParsedText(Text owned, const Lexicon<T>& lexicon, std::shared_ptr<const detail::GrammarTables<T, R>> grammar)
-        : text(std::move(owned)), tokens(text, lexicon, false), tables(std::move(grammar)) {}
-    ParsedText(TextView borrowed, const Lexicon<T>& lexicon,
+    ParsedText(std::string owned, const Lexicon<T>& lexicon,
                std::shared_ptr<const detail::GrammarTables<T, R>> grammar)
-        : tokens(borrowed, lexicon, false), tables(std::move(grammar)) {}
+        : text(std::move(owned)), tokens(text, lexicon), tables(std::move(grammar)) {}
+    ParsedText(std::string_view borrowed, const Lexicon<T>& lexicon,
+               std::shared_ptr<const detail::GrammarTables<T, R>> grammar)
+        : tokens(borrowed, lexicon), tables(std::move(grammar)) {}
+    ParsedText(const ParsedText&) = delete;
+    ParsedText& operator=(const ParsedText&) = delete;
 
-    Text text; // empty when the text is borrowed from the caller
-    TokenTable<T> tokens;
-    TreeArena arena;
+    std::string text; // empty when the text is borrowed from the caller
+    TextTokens<T> tokens;
+    TreeArena<uint8_t> arena;
     std::shared_ptr<const detail::GrammarTables<T, R>> tables;
 };
 
-// A delivered token of a parsed text.
+// A kept token of a parsed text.
 template <class T>
 class TokenView {
 public:
-    TokenView(const TokenTable<T>& table, std::size_t pos)
-        : tokType(table.type(pos)), tokImage(table.image(table.rawOf(pos))), tokIndex(table.index(pos)),
-          table_(&table), pos_(pos) {}
+    TokenView(const TextTokens<T>& tokens, T type, uint32_t offset)
+        : tokType(type),
+          tokImage(tokens.text().data() + offset, tokens.text().data() + tokens.text().size(),
+                   tokens.lexicon().measure),
+          tokens_(&tokens), offset_(offset) {}
 
     T tokType;
-    TextView tokImage;
-    int32_t tokIndex;
+    TokenImage tokImage;
 
     bool isSimpleToken() const { return false; }
-    int32_t tokLine() const { return table_->position(table_->rawOf(pos_)).line; }
-    int32_t tokColumn() const { return table_->position(table_->rawOf(pos_)).column; }
-    std::vector<Token<T>> tokPrefix() const { return table_->record(pos_).tokPrefix(); }
-    Token<T> record() const { return table_->record(pos_); }
+    int32_t tokLine() const { return tokens_->position(offset_).line; }
+    int32_t tokColumn() const { return tokens_->position(offset_).column; }
+    int32_t tokIndex() const { return record().tokIndex; }
+    std::vector<Token<T>> tokPrefix() const { return record().tokPrefix(); }
+    Token<T> record() const { return tokens_->record(offset_); }
+    uint32_t offset() const { return offset_; }
 
 private:
-    const TokenTable<T>* table_;
-    std::size_t pos_;
+    const TextTokens<T>* tokens_;
+    uint32_t offset_;
 };
 
 template <class T, class R>
@@ -90,8 +143,11 @@ public:
         if (isRuleNode()) {
             tokTokenSelectorError();
         }
-        return TokenView<T>(parsed_->tokens, parsed_->arena.token(at_));
+        return TokenView<T>(parsed_->tokens, tokenType(), parsed_->arena.token(at_));
     }
+
+    // A leaf's token type, without making a token view.
+    T tokenType() const { return static_cast<T>(parsed_->arena.leafCode(at_)); }
 
     // Post-order numbers from 0: the nodes before this one that are not its
     // ancestors, and those of its own subtree.
@@ -99,11 +155,23 @@ public:
         return static_cast<int32_t>(at_ - depth_ + parsed_->arena.subtreeSize(at_) - 1);
     }
 
-    // The subtree as records.
+    // The subtree as records. Its tokens come in input order, so one lexer
+    // makes them all, from the mark before the first.
     ParseTree<T, R> record() const {
-        const TokenTable<T>& tokens = parsed_->tokens;
-        ParseTree<T, R> tree = detail::treeOfArena<T, R>(parsed_->arena, at_, parsed_->tables->rules, 0,
-                                                         [&tokens](std::size_t pos) { return tokens.record(pos); });
+        const TextTokens<T>& tokens = parsed_->tokens;
+        std::optional<RecordLexer<T>> lexer;
+        ParseTree<T, R> tree = detail::treeOfArena<T, R>(
+            parsed_->arena, at_, parsed_->tables->rules, 0, [&](std::size_t offset) {
+                if (!lexer) {
+                    lexer.emplace(tokens.lexerBefore(offset));
+                }
+                for (;;) {
+                    std::optional<Token<T>> token = lexer->next();
+                    if (lexer->lastStart() >= offset) {
+                        return std::move(*token);
+                    }
+                }
+            });
         // treeOfArena numbers from the subtree's own first node.
         return renumbered(std::move(tree));
     }
@@ -121,8 +189,9 @@ private:
         while (!work.empty()) {
             ParseTree<T, R>* node = work.back();
             work.pop_back();
-            std::visit([shift](auto& n) { n.nodeNumber = static_cast<int32_t>(static_cast<uint32_t>(n.nodeNumber) + shift); },
-                       node->node);
+            std::visit(
+                [shift](auto& n) { n.nodeNumber = static_cast<int32_t>(static_cast<uint32_t>(n.nodeNumber) + shift); },
+                node->node);
             if (auto* rule = std::get_if<NRule<T, R>>(&node->node)) {
                 for (ParseTree<T, R>& child : rule->ruleChildren) {
                     work.push_back(&child);
@@ -152,7 +221,7 @@ public:
 
         iterator() = default;
         iterator(const ParsedText<T, R>* parsed, std::size_t at, std::size_t depth)
-            : parsed_(parsed), at_(at), depth_(depth) {}
+            : parsed_(parsed), at_(static_cast<uint32_t>(at)), depth_(static_cast<uint32_t>(depth)) {}
         TreeView<T, R> operator*() const { return TreeView<T, R>(*parsed_, at_, depth_); }
         iterator& operator++() {
             at_ += parsed_->arena.subtreeSize(at_);
@@ -166,9 +235,10 @@ public:
         friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
 
     private:
+        // An arena holds fewer than 2^32 nodes, and its depth is below that.
         const ParsedText<T, R>* parsed_ = nullptr;
-        std::size_t at_ = 0;
-        std::size_t depth_ = 0;
+        uint32_t at_ = 0;
+        uint32_t depth_ = 0;
     };
 
     ChildNodes(const ParsedText<T, R>& parsed, std::size_t parent, std::size_t depth)
@@ -225,34 +295,43 @@ private:
 
 namespace detail {
 
-template <class T, class R>
-ParsedTree<T, R> parseInto(std::unique_ptr<ParsedText<T, R>> parsed, const Parser<T, R>& parser) {
-    TokenTable<T>& tokens = parsed->tokens;
+// The parse itself, compiled against the language's traits L so that its
+// scanner is called directly.
+template <class L, class R>
+ParsedTree<typename L::Token, R> parseInto(std::unique_ptr<ParsedText<typename L::Token, R>> parsed,
+                                           const Parser<typename L::Token, R>& parser) {
+    using T = typename L::Token;
+    TokenWindow<L> tokens(parsed->tokens.text());
     if (!tokens.has(0)) {
         emptyTokenListError();
     }
-    Interpreter<T, R, TokenTable<T>> interpreter(parser.tables(), tokens, parsed->arena);
+    Interpreter<T, R, TokenWindow<L>, TreeArena<uint8_t>> interpreter(parser.tables(), tokens, parsed->arena);
     interpreter.startFarAt(0);
     if (!parser.run(interpreter, 0).matched) {
-        const LineColumn at = tokens.position(tokens.rawOf(interpreter.farthest()));
+        const std::size_t far = interpreter.farthest();
+        tokens.has(far);
+        const LineColumn at = parsed->tokens.position(tokens.offset(far));
         errorNoRuleMatchAt(at.line, at.column);
     }
+    parsed->arena.shrinkToFit();
     return ParsedTree<T, R>(std::move(parsed));
 }
 
 } // namespace detail
 
-// Parses a text that the result keeps, or one that the caller keeps alive
-// for as long as the result is used.
-template <class T, class R>
-ParsedTree<T, R> parseLanguage(const Lexicon<T>& lexicon, const Parser<T, R>& parser, Text text) {
-    return detail::parseInto(std::make_unique<ParsedText<T, R>>(std::move(text), lexicon, parser.tablesShared()),
-                             parser);
+// Parses a text of UTF-8 (or packed) bytes that the result keeps, or one
+// that the caller keeps alive for as long as the result is used.
+template <class L, class R>
+ParsedTree<typename L::Token, R> parseLanguage(const Parser<typename L::Token, R>& parser, std::string text) {
+    return detail::parseInto<L, R>(
+        std::make_unique<ParsedText<typename L::Token, R>>(std::move(text), lexiconOf<L>(), parser.tablesShared()),
+        parser);
 }
 
-template <class T, class R>
-ParsedTree<T, R> parseBorrowed(const Lexicon<T>& lexicon, const Parser<T, R>& parser, TextView text) {
-    return detail::parseInto(std::make_unique<ParsedText<T, R>>(text, lexicon, parser.tablesShared()), parser);
+template <class L, class R>
+ParsedTree<typename L::Token, R> parseBorrowed(const Parser<typename L::Token, R>& parser, std::string_view text) {
+    return detail::parseInto<L, R>(
+        std::make_unique<ParsedText<typename L::Token, R>>(text, lexiconOf<L>(), parser.tablesShared()), parser);
 }
 
 } // namespace tarnwick::parsing::base

@@ -7,5 +7,6 @@
 #include "Parsing/Base/Grammar.hpp"
 #include "Parsing/Base/GrammarInterpreter.hpp"
 #include "Parsing/Base/ParseDriver.hpp"
+#include "Parsing/Base/RuleParser.hpp"
 #include "Parsing/Base/SlicedTokenizer.hpp"
 #include "Parsing/Base/Tokenizer.hpp"

@@ -3,8 +3,9 @@
 // The tokenizer: ordered first-match matchers over a text, raw tokens made on
 // demand, skipped tokens attached to the next kept token as its prefix, and
 // a post-processor over every delivered token. This is the general form,
-// with matchers and callbacks of any kind; the two languages run the same
-// steps through TokenTable, which stores what it reads compactly.
+// with matchers and callbacks of any kind, over code points; the two
+// languages run the same steps over bytes with their scanners (TokenWindow
+// for the parse, RecordLexer for token records).
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Parsing/Base/Definitions.hpp"
-#include "Parsing/Base/TokenTable.hpp"
+#include "Parsing/Base/Lexicon.hpp"
 #include "Parsing/Base/Tokenizer.hpp"
 #include "Parsing/ConfigFile/Types.hpp"
 
@@ -31,14 +31,13 @@ const std::unordered_map<std::u32string, TokenType>& keywordTable();
 const std::vector<base::TokenMatcher<TokenType>>& configMatchers();
 
 // The first match of configMatchers at the front of the text, length 0 for
-// none. Only the matchers that can accept the first character are asked,
-// in list order, which gives the same answer as asking them all.
+// none, measured in one pass by the language's scanner.
 base::TokenMatch<TokenType> firstConfigMatch(std::u32string_view rest);
 
 // The keyword that a name's text spells, or TName.
 TokenType keywordType(TokenType type, std::u32string_view image);
 
-// The four values above as the compact tokenizer takes them.
+// The language as the parse reads it from bytes.
 const base::Lexicon<TokenType>& configLexicon();
 
 } // namespace tarnwick::parsing::configfile

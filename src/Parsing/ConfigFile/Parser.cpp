@@ -3,14 +3,20 @@
 #include <utility>
 #include <vector>
 
+#include "Common/Utf8.hpp"
 #include "Parsing/ConfigFile/Grammar.hpp"
+#include "Parsing/ConfigFile/Language.hpp"
 #include "Parsing/ConfigFile/Lexer.hpp"
 
 namespace tarnwick::parsing::configfile {
 
 namespace {
 
-base::Renderer showTokens(base::LexedText<TokenType> tokens) {
+// The parse's arena stores rule tags and token types in a byte.
+static_assert(base::EnumInfo<TokenType>::names.size() < 128);
+static_assert(base::EnumInfo<RuleType>::names.size() < 128);
+
+base::Renderer showTokens(const base::LexedText<TokenType>& tokens) {
     std::vector<base::Renderer> items;
     for (const base::Token<TokenType>& token : tokens.all()) {
         items.push_back(showConfigToken(token));
@@ -27,19 +33,27 @@ const base::Parser<TokenType, RuleType>& configParser() {
 }
 
 ConfigTree parseConfig(std::u32string text) {
-    return base::parseLanguage(configLexicon(), configParser(), std::move(text));
+    return parseConfigUtf8(common::packAndFree(text));
 }
 
-ConfigTree parseConfigBorrowed(std::u32string_view text) {
-    return base::parseBorrowed(configLexicon(), configParser(), text);
+ConfigTree parseConfigUtf8(std::string text) {
+    return base::parseLanguage<ConfigLanguage>(configParser(), std::move(text));
+}
+
+ConfigTree parseConfigUtf8Borrowed(std::string_view text) {
+    return base::parseBorrowed<ConfigLanguage>(configParser(), text);
 }
 
 base::LexedText<TokenType> tokenizeConfig(std::u32string text) {
-    return base::LexedText<TokenType>(std::move(text), configLexicon(), false);
+    return tokenizeConfigUtf8(common::packAndFree(text));
 }
 
 base::LexedText<TokenType> tokenizeConfigLenient(std::u32string text) {
-    return base::LexedText<TokenType>(std::move(text), configLexicon(), true);
+    return base::LexedText<TokenType>(common::packAndFree(text), configLexicon(), true);
+}
+
+base::LexedText<TokenType> tokenizeConfigUtf8(std::string text) {
+    return base::LexedText<TokenType>(std::move(text), configLexicon(), false);
 }
 
 base::Renderer showConfigToken(const base::Token<TokenType>& token) {

@@ -29,11 +29,15 @@ const base::Parser<TokenType, RuleType>& configParser();
 // including this". The tree keeps the text.
 ConfigTree parseConfig(std::u32string text);
 
-// As parseConfig, for a text that the caller keeps alive while the tree is used.
-ConfigTree parseConfigBorrowed(std::u32string_view text);
+// The same for a text of UTF-8 bytes, as a file's text is read: the tree
+// keeps it, or reads it where the caller keeps it alive while the tree is
+// used. Lines, columns and images are still counted in code points.
+ConfigTree parseConfigUtf8(std::string text);
+ConfigTree parseConfigUtf8Borrowed(std::string_view text);
 
 base::LexedText<TokenType> tokenizeConfig(std::u32string text);
 base::LexedText<TokenType> tokenizeConfigLenient(std::u32string text);
+base::LexedText<TokenType> tokenizeConfigUtf8(std::string text);
 
 // Debugging dumps; the program itself never calls them.
 base::Renderer showConfigToken(const base::Token<TokenType>& token);

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "Common/Utf8.hpp"
+#include "Parsing/Base/LexiconOf.hpp"
 #include "Parsing/Tarnwick/Grammar.hpp"
 #include "Parsing/Tarnwick/Keywords.hpp"
+#include "Parsing/Tarnwick/Language.hpp"
 #include "Parsing/Tarnwick/Matchers.hpp"
 
 namespace tarnwick::parsing::tarnwick {
@@ -11,6 +14,10 @@ namespace tarnwick::parsing::tarnwick {
 namespace {
 
 using TT = TokenType;
+
+// The parse's arena stores rule tags and token types in a byte.
+static_assert(base::EnumInfo<TokenType>::names.size() < 128);
+static_assert(base::EnumInfo<RuleType>::names.size() < 128);
 
 std::u32string printTokens(const std::vector<PartsToken>& tokens) {
     std::vector<base::Renderer> items;
@@ -52,66 +59,18 @@ const std::vector<base::TokenMatcher<TokenType>>& partsMatchers() {
 }
 
 base::TokenMatch<TokenType> firstPartsMatch(std::u32string_view rest) {
-    const auto first = [rest](auto... matchers) {
-        base::TokenMatch<TokenType> match{TT::TEOF, 0};
-        (void)(((match = matchers(0, 0, rest)).length != 0) || ...);
-        return match;
-    };
-    const char32_t c = rest.front();
-    switch (c) {
-    case U'/':
-        return first(matchTSingleLineComment, matchTMultiLineComment);
-    case U'\t':
-    case U' ':
-    case U'\r':
-    case U'\n':
-        return first(matchTWhitespace);
-    case U'.':
-    case U'0':
-    case U'1':
-    case U'2':
-    case U'3':
-    case U'4':
-    case U'5':
-    case U'6':
-    case U'7':
-    case U'8':
-    case U'9':
-        return first(matchTFloatLiteral, matchTIntLiteral);
-    case U'"':
-        return first(matchTStringLiteral);
-    case U'&':
-        return first(matchTDoubleAnd);
-    case U'|':
-        return first(matchTDoublePipe);
-    case U'=':
-        return first(matchTAssign);
-    case U',':
-        return first(matchTComma);
-    case U'!':
-        return first(matchTExclamation);
-    case U'{':
-        return first(matchTLBrace);
-    case U'(':
-        return first(matchTLPar);
-    case U'-':
-        return first(matchTMinus);
-    case U'+':
-        return first(matchTPlus);
-    case U'}':
-        return first(matchTRBrace);
-    case U')':
-        return first(matchTRPar);
-    default:
-        return isNameChar(c) ? first(matchTName) : base::TokenMatch<TokenType>{TT::TEOF, 0};
+    if (rest.empty()) {
+        return {TT::TEOF, 0};
     }
+    const base::RawMatch<TokenType> match = scanPartsToken(rest.data(), rest.data() + rest.size());
+    if (match.length == 0) {
+        return {TT::TEOF, 0};
+    }
+    return {match.type, static_cast<int32_t>(match.length)};
 }
 
 const base::Lexicon<TokenType>& partsLexicon() {
-    static const base::Lexicon<TokenType> lexicon{
-        firstPartsMatch, [](TokenType type) { return base::fromEnum(type) <= base::fromEnum(TT::TWhitespace); },
-        keywordType, TT::TEOF};
-    return lexicon;
+    return base::lexiconOf<PartsLanguage>();
 }
 
 const base::Parser<TokenType, RuleType>& partsParser() {
@@ -121,10 +80,18 @@ const base::Parser<TokenType, RuleType>& partsParser() {
 }
 
 PartsTree parseParts(std::u32string text) {
-    return base::parseLanguage(partsLexicon(), partsParser(), std::move(text));
+    return parsePartsUtf8(common::packAndFree(text));
+}
+
+PartsTree parsePartsUtf8(std::string text) {
+    return base::parseLanguage<PartsLanguage>(partsParser(), std::move(text));
 }
 
 base::LexedText<TokenType> lexParts(std::u32string text) {
+    return lexPartsUtf8(common::packAndFree(text));
+}
+
+base::LexedText<TokenType> lexPartsUtf8(std::string text) {
     return base::LexedText<TokenType>(std::move(text), partsLexicon(), false);
 }
 
@@ -133,7 +100,7 @@ std::vector<PartsToken> tokenizeParts(std::u32string text) {
 }
 
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text) {
-    return base::LexedText<TokenType>(std::move(text), partsLexicon(), true).all();
+    return base::LexedText<TokenType>(common::packAndFree(text), partsLexicon(), true).all();
 }
 
 base::Renderer showPartsToken(const PartsToken& token) {

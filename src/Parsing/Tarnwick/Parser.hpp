@@ -10,7 +10,7 @@
 #include "Parsing/Base/Parser.hpp"
 #include "Parsing/Base/ParsedTree.hpp"
 #include "Parsing/Base/ShowList.hpp"
-#include "Parsing/Base/TokenTable.hpp"
+#include "Parsing/Base/Lexicon.hpp"
 #include "Parsing/Tarnwick/Types.hpp"
 
 namespace tarnwick::parsing::tarnwick {
@@ -29,11 +29,10 @@ bool isIgnorable(const PartsToken& token);
 const std::vector<base::TokenMatcher<TokenType>>& partsMatchers();
 
 // The first match of partsMatchers at the front of the text, length 0 for
-// none. Only the matchers that can accept the first character are asked,
-// in list order, which gives the same answer as asking them all.
+// none, measured in one pass by the language's scanner.
 base::TokenMatch<TokenType> firstPartsMatch(std::u32string_view rest);
 
-// The tokenizer's values as the compact tokenizer takes them.
+// The language as the parse reads it from bytes.
 const base::Lexicon<TokenType>& partsLexicon();
 
 const base::Parser<TokenType, RuleType>& partsParser();
@@ -43,10 +42,15 @@ const base::Parser<TokenType, RuleType>& partsParser();
 // "Line L, char C: No token match" or "Line L, char C: No rule match including this".
 PartsTree parseParts(std::u32string text);
 
+// The same for a text of UTF-8 bytes, as a file's text is read; the tree
+// keeps it. Lines, columns and images are still counted in code points.
+PartsTree parsePartsUtf8(std::string text);
+
 // For inspecting the language during development; nothing in a run calls
 // these. The token lists are the ones parseParts reads, made whole; the
 // lenient forms end the list where no matcher matches instead of failing.
 base::LexedText<TokenType> lexParts(std::u32string text);
+base::LexedText<TokenType> lexPartsUtf8(std::string text);
 std::vector<PartsToken> tokenizeParts(std::u32string text);
 std::vector<PartsToken> tokenizePartsLenient(std::u32string text);
 base::Renderer showPartsToken(const PartsToken& token);

@@ -55,14 +55,6 @@ float addedShift(const FoldContext& context, float shift, const AxisSum& sum, fl
     return addedShift(context.origin, shift, sum.value, width);
 }
 
-float runShift(const ShiftProgram& program, const Vec3& origin) {
-    float shift = program.start;
-    for (const ShiftProgram::Step& step : program.steps) {
-        shift = addedShift(origin, shift, step.sum, step.width);
-    }
-    return shift;
-}
-
 float wrapWidth(const FoldContext& context, int32_t matIdx, int32_t Material::*integer) {
     if (matIdx == -1) {
         return 1.0f;
@@ -90,6 +82,14 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 } // namespace
+
+float runShift(float start, std::span<const ShiftProgram::Step> steps, const Vec3& origin) {
+    float shift = start;
+    for (const ShiftProgram::Step& step : steps) {
+        shift = addedShift(origin, shift, step.sum, step.width);
+    }
+    return shift;
+}
 
 vmf::Plane startPlane(const Vec3& origin, Direction direction) {
     vmf::Plane plane = nodrawPlane(direction);
@@ -179,8 +179,8 @@ vmf::Plane placeSide(const SideTemplate& side, const Vec3& origin) {
     } else {
         plane.p0 = origin;
     }
-    plane.visuals.uaxis.shift = runShift(side.uShift, origin);
-    plane.visuals.vaxis.shift = runShift(side.vShift, origin);
+    plane.visuals.uaxis.shift = runShift(side.uShift.start, side.uShift.steps, origin);
+    plane.visuals.vaxis.shift = runShift(side.vShift.start, side.vShift.steps, origin);
     return plane;
 }
 

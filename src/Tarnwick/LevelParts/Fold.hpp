@@ -5,6 +5,7 @@
 // file order.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Tarnwick/LevelParts/Model.hpp"
@@ -35,6 +36,9 @@ SideTemplate sideTemplate(const std::vector<Material>& materials, Direction dire
 
 // The side at an origin: the same plane as applyDetails gives.
 vmf::Plane placeSide(const SideTemplate& side, const Vec3& origin);
+
+// A shift at an origin: from `start`, each step's sum added and wrapped.
+float runShift(float start, std::span<const ShiftProgram::Step> steps, const Vec3& origin);
 
 // The first fault the writer would meet in a side with these details: every
 // mat is resolved when the side is produced, then the u shift, then the v

@@ -6,6 +6,7 @@
 #include "Common/Utf8.hpp"
 #include "Tarnwick/LevelParts/Fold.hpp"
 #include "Tarnwick/LevelParts/LevelParts.hpp"
+#include "Tarnwick/LevelParts/PackedSide.hpp"
 
 namespace tarnwick::levelparts {
 
@@ -72,9 +73,9 @@ private:
             return vmf::Brush{{}, std::nullopt, brush.fault};
         }
         vmf::Brush solid;
-        solid.planes.reserve(brush.bPlanes.size());
-        for (const Plane& plane : brush.bPlanes) {
-            solid.planes.push_back(placeSide(plane.placed, context_.origin));
+        solid.planes.reserve(brush.sideCount);
+        for (uint32_t i = brush.firstSide; i < brush.firstSide + brush.sideCount; ++i) {
+            solid.planes.push_back(placePacked(sequence_.sides[i], sequence_, context_.materials, context_.origin));
         }
         return solid;
     }

@@ -44,6 +44,9 @@ private:
 // "Line L, char C: No rule match including this".
 Collection readLevelParts(std::u32string text);
 
+// The same for the text as UTF-8 bytes, as a file's text is read.
+Collection readLevelPartsUtf8(std::string text);
+
 // A sequence looked up by name, with the argument names its callers will pass
 // values for, in that order. Nothing is looked up until the first
 // instantiation; the lookups are then made once and kept.

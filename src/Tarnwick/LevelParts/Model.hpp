@@ -109,17 +109,11 @@ struct SideTemplate {
     ShiftProgram vShift;
 };
 
-struct Plane {
-    Direction direction;
-    std::vector<PlaneDetail> details;
-    // The first fault the writer would meet in this side, if any; the
-    // template is made only for a side without one.
-    Fault fault;
-    SideTemplate placed;
-};
-
+// A brush's sides are a run of its sequence's packed sides (see
+// PackedSide.hpp); they are only kept when no side holds a fault.
 struct Brush {
-    std::vector<Plane> bPlanes;
+    uint32_t firstSide;
+    uint32_t sideCount;
     // The first fault of its sides, in side order.
     Fault fault;
 };
@@ -143,11 +137,43 @@ struct IfBlock {
 
 using Content = std::variant<Brush, IfBlock>;
 
+// A side's template as a model keeps it: most sides differ from the start
+// plane of their direction only in their offset, texture axes, scales,
+// material and shifts, which fit in 64 bytes; the plane vectors of a side
+// that sets its own, and the axis sums its shifts add, are kept beside it
+// (PackedSide.hpp packs and places them).
+struct PackedSide {
+    Vec3 p0Offset;
+    Vec3 uDirection;
+    Vec3 vDirection;
+    float uScale;
+    float vScale;
+    float uShift; // the start of the u shift
+    float vShift;
+    int32_t material;  // its place in the materials, or -1 for the start plane's own
+    uint32_t more;     // 0, or 1 + the place of its SideMore
+    uint8_t direction; // a Direction
+    bool hasP0Offset;
+};
+
+struct SideMore {
+    Vec3 v1;
+    Vec3 v2;
+    // The steps of the u shift, then those of the v shift.
+    uint32_t firstStep;
+    uint32_t uSteps;
+    uint32_t vSteps;
+};
+
 struct Sequence {
     std::u32string name;
     std::unordered_map<std::u32string, Held<int32_t>> parameters;
     // lists[0] is the body; if-blocks name their branches by index.
     std::vector<std::vector<Content>> lists;
+    // The sides of its brushes, with what some of them keep beside.
+    std::vector<PackedSide> sides;
+    std::vector<SideMore> sideMore;
+    std::vector<ShiftProgram::Step> shiftSteps;
 };
 
 struct CollectionData {

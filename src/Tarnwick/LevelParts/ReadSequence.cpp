@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "Common/FatalError.hpp"
 #include "Common/Utf8.hpp"
 #include "Tarnwick/LevelParts/Fold.hpp"
+#include "Tarnwick/LevelParts/PackedSide.hpp"
 #include "Tarnwick/LevelParts/Reader.hpp"
 
 namespace tarnwick::levelparts::detail {
@@ -19,11 +19,15 @@ bool isRule(const PartsNode& node, RuleType rule) {
 }
 
 bool isToken(const PartsNode& node, TokenType type) {
-    return node.isTokenNode() && node.tokToken().tokType == type;
+    return node.isTokenNode() && node.tokenType() == type;
 }
 
 bool isItem(const PartsNode& node) {
     return isRule(node, RuleType::RBrush) || isRule(node, RuleType::RIfBlock);
+}
+
+[[noreturn]] void badShape(const char* reader) {
+    throw FatalError(std::string(reader) + ": unexpected parse tree");
 }
 
 // What one sequence's readers share.
@@ -59,82 +63,141 @@ Direction readDirection(const PartsNode& keyword) {
     }
 }
 
+// A detail: its keyword, then its operands; c1, c2 and c4 are the children
+// after the keyword that the kinds read.
 PlaneDetail readDet(const Context& context, const PartsNode& node) {
-    const std::vector<PartsNode> children = childrenOf(node);
-    const Nodes c = children;
-    switch (c[0].tokToken().tokType) {
+    const PartsNodes children = node.ruleChildren();
+    NodeIt at = children.begin();
+    const NodeIt end = children.end();
+    const auto next = [&] {
+        if (at == end) {
+            badShape("readDet");
+        }
+        return *at++;
+    };
+    const TokenType keyword = next().tokToken().tokType;
+    switch (keyword) {
     case TokenType::TKeyP0:
-        return DP0{readVec3(c[1])};
-    case TokenType::TKeyUV:
-        return DUV{readVec3(c[2]), readVec3(c[4])};
+        return DP0{readVec3(next())};
+    case TokenType::TKeyUV: {
+        next();
+        const Vec3 v1 = readVec3(next());
+        next();
+        return DUV{v1, readVec3(next())};
+    }
     case TokenType::TKeyMat:
-        return DMat{context.lookup(context.materialIndex, readAnyName(c[2]), "material")};
-    case TokenType::TKeyMUV:
-        return DMUV{readVec3(c[2]), readVec3(c[4])};
+        next();
+        return DMat{context.lookup(context.materialIndex, readAnyName(next()), "material")};
+    case TokenType::TKeyMUV: {
+        next();
+        const Vec3 u = readVec3(next());
+        next();
+        return DMUV{u, readVec3(next())};
+    }
     case TokenType::TKeyMScale:
-        return DMScale{readVec2(c[1])};
+        return DMScale{readVec2(next())};
     case TokenType::TKeyMShift:
-        return DMShift{readVec2(c[1])};
+        return DMShift{readVec2(next())};
     case TokenType::TKeyMUVRotH:
-        return DMUVRotH{readVec1(c[1])};
+        return DMUVRotH{readVec1(next())};
     case TokenType::TKeyMUVRotP:
-        return DMUVRotP{readVec1(c[1])};
+        return DMUVRotP{readVec1(next())};
     case TokenType::TKeyMUVRotB:
-        return DMUVRotB{readVec1(c[1])};
+        return DMUVRotB{readVec1(next())};
     case TokenType::TKeyMUAdd:
-        return DMUAdd{readAxisSum(c.subspan(2), context.sequenceName)};
+        next();
+        return DMUAdd{readAxisSum(at, end, context.sequenceName)};
     case TokenType::TKeyMVAdd:
-        return DMVAdd{readAxisSum(c.subspan(2), context.sequenceName)};
+        next();
+        return DMVAdd{readAxisSum(at, end, context.sequenceName)};
     default:
         throw FatalError("readDet: unexpected parse tree");
     }
 }
 
-Plane readPlane(const Context& context, const PartsNode& node) {
-    const std::vector<PartsNode> children = childrenOf(node);
-    const Nodes c = children;
-    Plane plane{readDirection(c[0]), {}, nullptr, {}};
-    plane.details.reserve(c.size() - 1);
-    for (const PartsNode& detail : c.subspan(1)) {
-        plane.details.push_back(readDet(context, detail));
-    }
-    plane.fault = sideFault(plane.details);
-    if (!plane.fault) {
-        plane.placed = sideTemplate(context.materials, plane.direction, plane.details);
-    }
-    return plane;
-}
+// The sequence being read: its contents and sides so far.
+class SequenceReader {
+public:
+    SequenceReader(const Context& context, Sequence& sequence) : context_(context), sequence_(sequence) {}
 
-Brush readBrush(const Context& context, const PartsNode& node) {
-    Brush brush;
-    for (const PartsNode& child : node.ruleChildren()) {
-        if (isRule(child, RuleType::RPlane)) {
-            brush.bPlanes.push_back(readPlane(context, child));
-            if (!brush.fault) {
-                brush.fault = brush.bPlanes.back().fault;
+    // A side with a fault keeps nothing: its brush holds the fault instead.
+    Fault readPlane(const PartsNode& node) {
+        const PartsNodes children = node.ruleChildren();
+        NodeIt at = children.begin();
+        if (at == children.end()) {
+            badShape("readPlane");
+        }
+        const Direction direction = readDirection(*at);
+        details_.clear();
+        int32_t material = -1;
+        for (++at; at != children.end(); ++at) {
+            details_.push_back(readDet(context_, *at));
+            if (const auto* mat = std::get_if<DMat>(&details_.back())) {
+                material = mat->position.value;
             }
         }
+        Fault fault = sideFault(details_);
+        if (!fault) {
+            sequence_.sides.push_back(
+                packSide(sideTemplate(context_.materials, direction, details_), direction, material, sequence_));
+        }
+        return fault;
     }
-    return brush;
-}
 
-ConditionTerm readUnaryExpr(const Context& context, Nodes c) {
-    const bool negated = isToken(c[0], TokenType::TExclamation);
-    std::u32string name = readAnyName(c[negated ? 1 : 0]);
+    Brush readBrush(const PartsNode& node) {
+        Brush brush{static_cast<uint32_t>(sequence_.sides.size()), 0, nullptr};
+        const std::size_t moreBefore = sequence_.sideMore.size();
+        const std::size_t stepsBefore = sequence_.shiftSteps.size();
+        for (const PartsNode& child : node.ruleChildren()) {
+            if (isRule(child, RuleType::RPlane)) {
+                Fault fault = readPlane(child);
+                if (!brush.fault) {
+                    brush.fault = std::move(fault);
+                }
+            }
+        }
+        if (brush.fault) {
+            // Only the fault is ever looked at.
+            sequence_.sides.resize(brush.firstSide);
+            sequence_.sideMore.resize(moreBefore);
+            sequence_.shiftSteps.resize(stepsBefore);
+        } else {
+            brush.sideCount = static_cast<uint32_t>(sequence_.sides.size()) - brush.firstSide;
+        }
+        return brush;
+    }
+
+private:
+    const Context& context_;
+    Sequence& sequence_;
+    std::vector<PlaneDetail> details_; // of the side being read
+};
+
+ConditionTerm readUnaryExpr(const Context& context, const PartsNode& node) {
+    const PartsNodes children = node.ruleChildren();
+    NodeIt at = children.begin();
+    if (at == children.end()) {
+        badShape("readUnaryExpr");
+    }
+    const bool negated = isToken(*at, TokenType::TExclamation);
+    if (negated && ++at == children.end()) {
+        badShape("readUnaryExpr");
+    }
+    std::u32string name = readAnyName(*at);
     Held<int32_t> position = context.lookup(context.parameters, name, "parameter");
     return ConditionTerm{negated, std::move(position), std::move(name)};
 }
 
-Condition readBoolOrExpr(const Context& context, Nodes c) {
+Condition readBoolOrExpr(const Context& context, const PartsNode& node) {
     Condition condition;
-    for (const PartsNode& group : c) {
+    for (const PartsNode& group : node.ruleChildren()) {
         if (!isRule(group, RuleType::RBoolAndExpr)) {
             continue;
         }
         std::vector<ConditionTerm> terms;
         for (const PartsNode& term : group.ruleChildren()) {
             if (isRule(term, RuleType::RUnaryExpr)) {
-                terms.push_back(readUnaryExpr(context, childrenOf(term)));
+                terms.push_back(readUnaryExpr(context, term));
             }
         }
         condition.push_back(std::move(terms));
@@ -144,12 +207,15 @@ Condition readBoolOrExpr(const Context& context, Nodes c) {
 
 } // namespace
 
-Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex) {
-    std::size_t headerEnd = 0;
-    while (headerEnd < children.size() && !isToken(children[headerEnd], TokenType::TRPar)) {
-        ++headerEnd;
+Sequence readSequence(const PartsNode& node, const std::vector<Material>& materials, const NameTable& materialIndex) {
+    const PartsNodes children = node.ruleChildren();
+    NodeIt headerEnd = children.begin();
+    std::vector<std::u32string> names;
+    for (; headerEnd != children.end() && !isToken(*headerEnd, TokenType::TRPar); ++headerEnd) {
+        if (isRule(*headerEnd, RuleType::RAnyName)) {
+            names.push_back(readAnyName(*headerEnd));
+        }
     }
-    std::vector<std::u32string> names = readAnyNames(children.first(headerEnd));
     Sequence sequence;
     sequence.name = names.empty() ? std::u32string{} : names.front();
     if (!names.empty()) {
@@ -159,49 +225,65 @@ Sequence readSequence(Nodes children, const std::vector<Material>& materials, co
         return "duplicate parameter \"" + toUtf8(name) + "\"";
     });
     const Context context{sequence.name, sequence.parameters, materials, materialIndex};
+    SequenceReader reader(context, sequence);
 
     // Nested if-blocks are read from a work list, each branch into a list of
-    // its own, so nesting depth costs no stack. A branch holds the if-block's
-    // children that it covers.
+    // its own, so nesting depth costs no stack. A branch is a run of the
+    // if-block's children.
     struct Work {
-        std::vector<PartsNode> nodes;
+        NodeIt from;
+        NodeIt to;
         ListId list;
     };
     sequence.lists.emplace_back();
     std::vector<Work> work;
-    work.push_back({std::vector<PartsNode>(children.begin() + static_cast<std::ptrdiff_t>(headerEnd), children.end()), 0});
+    work.push_back({headerEnd, children.end(), 0});
     while (!work.empty()) {
-        const Work next = std::move(work.back());
+        const Work next = work.back();
         work.pop_back();
-        for (const PartsNode& node : next.nodes) {
-            if (isRule(node, RuleType::RBrush)) {
-                sequence.lists[next.list].emplace_back(readBrush(context, node));
+        for (NodeIt at = next.from; at != next.to; ++at) {
+            const PartsNode item = *at;
+            if (isRule(item, RuleType::RBrush)) {
+                Brush brush = reader.readBrush(item);
+                sequence.lists[next.list].emplace_back(std::move(brush));
                 continue;
             }
-            if (!isRule(node, RuleType::RIfBlock)) {
+            if (!isRule(item, RuleType::RIfBlock)) {
                 continue;
             }
-            const std::vector<PartsNode> ifChildren = childrenOf(node);
-            const Nodes c = ifChildren;
-            IfBlock block{readBoolOrExpr(context, childrenOf(c[2])), 0, std::nullopt};
-            const Nodes rest = c.subspan(4);
-            std::size_t elseAt = 0;
-            while (elseAt < rest.size() && !isToken(rest[elseAt], TokenType::TKeyElse)) {
+            // if ( condition ) branch [else branch]
+            const PartsNodes c = item.ruleChildren();
+            NodeIt part = c.begin();
+            for (int i = 0; i < 2 && part != c.end(); ++i) {
+                ++part;
+            }
+            if (part == c.end()) {
+                badShape("readIfBlock");
+            }
+            IfBlock block{readBoolOrExpr(context, *part), 0, std::nullopt};
+            for (int i = 0; i < 2 && part != c.end(); ++i) {
+                ++part;
+            }
+            NodeIt elseAt = part;
+            while (elseAt != c.end() && !isToken(*elseAt, TokenType::TKeyElse)) {
                 ++elseAt;
             }
             block.iIfContents = static_cast<ListId>(sequence.lists.size());
             sequence.lists.emplace_back();
-            work.push_back({std::vector<PartsNode>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(elseAt)),
-                            block.iIfContents});
-            const Nodes elsePart = rest.subspan(elseAt);
-            if (std::any_of(elsePart.begin(), elsePart.end(), isItem)) {
+            work.push_back({part, elseAt, block.iIfContents});
+            bool elseHoldsItems = false;
+            for (NodeIt e = elseAt; e != c.end() && !elseHoldsItems; ++e) {
+                elseHoldsItems = isItem(*e);
+            }
+            if (elseHoldsItems) {
                 block.iElseContents = static_cast<ListId>(sequence.lists.size());
                 sequence.lists.emplace_back();
-                work.push_back({std::vector<PartsNode>(elsePart.begin(), elsePart.end()), *block.iElseContents});
+                work.push_back({elseAt, c.end(), *block.iElseContents});
             }
             sequence.lists[next.list].emplace_back(std::move(block));
         }
     }
+    sequence.sides.shrink_to_fit();
     return sequence;
 }
 

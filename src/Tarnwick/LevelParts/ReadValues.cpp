@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Common/FatalError.hpp"
@@ -19,12 +20,14 @@ using parsing::tarnwick::TokenType;
     throw FatalError(std::string(reader) + ": unexpected parse tree");
 }
 
-std::u32string_view tokenText(const PartsNode& node) {
-    return node.tokToken().tokImage;
+// The token's bytes as the text holds them: number and name tokens are
+// ASCII, a string literal UTF-8.
+std::string_view tokenText(const PartsNode& node) {
+    return node.tokToken().tokImage.bytes();
 }
 
 bool isToken(const PartsNode& node, TokenType type) {
-    return node.isTokenNode() && node.tokToken().tokType == type;
+    return node.isTokenNode() && node.tokenType() == type;
 }
 
 bool isNumberToken(const PartsNode& node) {
@@ -35,19 +38,13 @@ std::string ascii(std::u32string_view text) {
     return std::string(text.begin(), text.end());
 }
 
-// The float nearest to a number token's text, once the text is in the form
-// a decimal reader takes.
-float numberValue(const PartsNode& token) {
-    return common::decimalToFloat(ascii(common::prepareFloat(tokenText(token))));
-}
-
 // Digits, an optional point with digits on both sides, an optional exponent:
 // what reads as a number without being normalised first.
-bool readsUnchanged(std::u32string_view text) {
+bool readsUnchanged(std::string_view text) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t start = i;
-        while (i < text.size() && text[i] >= U'0' && text[i] <= U'9') {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
             ++i;
         }
         return i > start;
@@ -55,15 +52,15 @@ bool readsUnchanged(std::u32string_view text) {
     if (!digits()) {
         return false;
     }
-    if (i < text.size() && text[i] == U'.') {
+    if (i < text.size() && text[i] == '.') {
         ++i;
         if (!digits()) {
             return false;
         }
     }
-    if (i < text.size() && (text[i] == U'e' || text[i] == U'E')) {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == U'+' || text[i] == U'-')) {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             ++i;
         }
         if (!digits()) {
@@ -73,46 +70,67 @@ bool readsUnchanged(std::u32string_view text) {
     return i == text.size();
 }
 
-// A signed number at the front of nodes: its value and the nodes after it.
-std::pair<float, Nodes> signedNumber(Nodes nodes) {
-    if (nodes.empty()) {
+// The float nearest to a number token's text, once the text is in the form
+// a decimal reader takes (most already are).
+float numberValue(const PartsNode& token) {
+    const std::string_view text = tokenText(token);
+    if (readsUnchanged(text)) {
+        return common::decimalToFloat(std::string(text));
+    }
+    return common::decimalToFloat(ascii(common::prepareFloat(common::unpackCodePoints(text))));
+}
+
+// A signed number at `at`: its value, with `at` moved past it.
+float signedNumber(NodeIt& at, NodeIt end) {
+    if (at == end) {
         badShape("readVec");
     }
     float factor = 1.0f;
-    if (isToken(nodes[0], TokenType::TMinus)) {
+    if (isToken(*at, TokenType::TMinus)) {
         factor = -1.0f;
-        nodes = nodes.subspan(1);
-    } else if (isToken(nodes[0], TokenType::TPlus)) {
-        nodes = nodes.subspan(1);
+        ++at;
+    } else if (isToken(*at, TokenType::TPlus)) {
+        ++at;
     }
-    if (nodes.empty()) {
+    if (at == end) {
         badShape("readVec");
     }
-    return {readFloatToken(factor, nodes), nodes.subspan(1)};
+    if (!isNumberToken(*at)) {
+        badShape("readFloatToken");
+    }
+    const float value = factor * numberValue(*at);
+    ++at;
+    return value;
 }
 
 // The components of a vector node: "(", numbers separated by ",", ")".
 template <std::size_t N>
 std::array<float, N> readNumbers(const PartsNode& node) {
-    const std::vector<PartsNode> children = childrenOf(node);
-    Nodes rest = Nodes(children).subspan(1);
+    const PartsNodes children = node.ruleChildren();
+    NodeIt at = children.begin();
+    const NodeIt end = children.end();
+    if (at == end) {
+        badShape("readVec");
+    }
+    ++at;
     std::array<float, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0) {
-            rest = rest.subspan(1);
+            if (at == end) {
+                badShape("readVec");
+            }
+            ++at;
         }
-        auto [value, after] = signedNumber(rest);
-        out[i] = value;
-        rest = after;
+        out[i] = signedNumber(at, end);
     }
     return out;
 }
 
 // Decimal digits as a 32-bit integer, wrapping modulo 2^32.
-int32_t wrappedInteger(std::u32string_view digits) {
+int32_t wrappedInteger(std::string_view digits) {
     uint32_t value = 0;
-    for (char32_t c : digits) {
-        value = value * 10u + static_cast<uint32_t>(c - U'0');
+    for (const char c : digits) {
+        value = value * 10u + static_cast<uint32_t>(c - '0');
     }
     return static_cast<int32_t>(value);
 }
@@ -150,49 +168,44 @@ std::u32string decodeString(std::u32string_view literal) {
 
 } // namespace
 
-std::vector<PartsNode> childrenOf(const PartsNode& node) {
-    const auto children = node.ruleChildren();
-    return std::vector<PartsNode>(children.begin(), children.end());
-}
-
 std::u32string readAnyName(const PartsNode& node) {
-    return std::u32string(tokenText(childrenOf(node).at(0)));
+    const PartsNodes children = node.ruleChildren();
+    if (children.empty()) {
+        badShape("readAnyName");
+    }
+    return common::unpackCodePoints(tokenText(*children.begin()));
 }
 
-std::vector<std::u32string> readAnyNames(Nodes nodes) {
-    std::vector<std::u32string> names;
-    for (const PartsNode& node : nodes) {
-        if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RAnyName) {
-            names.push_back(readAnyName(node));
+std::pair<std::u32string, Material> readMaterial(const PartsNode& node) {
+    // material name = ( "path" , first , second )
+    std::optional<PartsNode> name;
+    std::optional<PartsNode> path;
+    std::optional<PartsNode> first;
+    std::optional<PartsNode> second;
+    std::size_t count = 0;
+    for (const PartsNode& child : node.ruleChildren()) {
+        switch (count++) {
+        case 1:
+            name = child;
+            break;
+        case 4:
+            path = child;
+            break;
+        case 6:
+            first = child;
+            break;
+        case 8:
+            second = child;
+            break;
+        default:
+            break;
         }
     }
-    return names;
-}
-
-std::pair<std::u32string, Material> readMaterial(Nodes children) {
-    if (children.size() < 9) {
+    if (count < 9) {
         badShape("readMaterial");
     }
-    return {readAnyName(children[1]),
-            Material{toUtf8(decodeString(tokenText(children[4]))), wrappedInteger(tokenText(children[6])),
-                     wrappedInteger(tokenText(children[8]))}};
-}
-
-std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes) {
-    std::vector<std::pair<std::u32string, Material>> materials;
-    for (const PartsNode& node : nodes) {
-        if (node.isRuleNode() && node.ruleType() == parsing::tarnwick::RuleType::RMaterial) {
-            materials.push_back(readMaterial(childrenOf(node)));
-        }
-    }
-    return materials;
-}
-
-float readFloatToken(float factor, Nodes nodes) {
-    if (nodes.empty() || !isNumberToken(nodes[0])) {
-        badShape("readFloatToken");
-    }
-    return factor * numberValue(nodes[0]);
+    return {readAnyName(*name), Material{toUtf8(decodeString(common::unpackCodePoints(tokenText(*path)))),
+                                         wrappedInteger(tokenText(*first)), wrappedInteger(tokenText(*second))}};
 }
 
 float readVec1(const PartsNode& node) {
@@ -209,38 +222,38 @@ Vec3 readVec3(const PartsNode& node) {
     return {v[0], v[1], v[2]};
 }
 
-AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName) {
+AxisSum readAxisSum(NodeIt at, NodeIt end, const std::u32string& sequenceName) {
     struct Term {
         int axis;
         float coefficient;
         Fault fault;
     };
     std::vector<Term> read;
-    while (!terms.empty() && !isToken(terms[0], TokenType::TRPar)) {
+    while (at != end && !isToken(*at, TokenType::TRPar)) {
         float sign = 1.0f;
-        if (isToken(terms[0], TokenType::TMinus)) {
+        if (isToken(*at, TokenType::TMinus)) {
             sign = -1.0f;
-            terms = terms.subspan(1);
-        } else if (isToken(terms[0], TokenType::TPlus)) {
-            terms = terms.subspan(1);
+            ++at;
+        } else if (isToken(*at, TokenType::TPlus)) {
+            ++at;
         }
         Term term{0, sign, nullptr};
-        if (!terms.empty() && isNumberToken(terms[0])) {
-            const std::u32string_view text = tokenText(terms[0]);
+        if (at != end && isNumberToken(*at)) {
+            const std::string_view text = tokenText(*at);
             if (readsUnchanged(text)) {
-                term.coefficient = sign * common::decimalToFloat(ascii(text));
+                term.coefficient = sign * common::decimalToFloat(std::string(text));
             } else {
-                term.fault = makeFault("bad number \"" + toUtf8(text) + "\" in an axis sum of sequence \"" +
-                                       toUtf8(sequenceName) + "\"");
+                term.fault = makeFault("bad number \"" + toUtf8(common::unpackCodePoints(text)) +
+                                       "\" in an axis sum of sequence \"" + toUtf8(sequenceName) + "\"");
             }
-            terms = terms.subspan(1);
+            ++at;
         }
-        if (terms.empty()) {
+        if (at == end) {
             badShape("readAxisSum");
         }
-        const TokenType axis = terms[0].tokToken().tokType;
+        const TokenType axis = (*at).tokToken().tokType;
         term.axis = axis == TokenType::TKeyX ? 0 : axis == TokenType::TKeyY ? 1 : 2;
-        terms = terms.subspan(1);
+        ++at;
         read.push_back(std::move(term));
     }
     // Each component adds its terms from the last back to the first, and is

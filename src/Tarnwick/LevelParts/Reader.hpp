@@ -2,10 +2,9 @@
 
 // The readers that turn a level-parts parse tree into the model. They hold no
 // state; what a model can get wrong beyond its syntax is held as a fault in
-// the value it spoils, never raised here.
+// the value it spoils, never raised here. They walk the parsed text's views
+// child by child, so reading makes no copies of the tree.
 
-#include <cstddef>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -18,24 +17,19 @@
 namespace tarnwick::levelparts::detail {
 
 using parsing::tarnwick::PartsNode;
-using Nodes = std::span<const PartsNode>;
-
-// The children of a rule node, as a list of their own.
-std::vector<PartsNode> childrenOf(const PartsNode& node);
+using parsing::tarnwick::PartsNodes;
+using NodeIt = PartsNodes::iterator;
 
 using NameTable = std::unordered_map<std::u32string, Held<int32_t>>;
 
 // Names, numbers, vectors and material declarations.
 std::u32string readAnyName(const PartsNode& node);
-std::vector<std::u32string> readAnyNames(Nodes nodes);
-std::pair<std::u32string, Material> readMaterial(Nodes children);
-std::vector<std::pair<std::u32string, Material>> readMaterials(Nodes nodes);
-float readFloatToken(float factor, Nodes nodes);
+std::pair<std::u32string, Material> readMaterial(const PartsNode& node);
 float readVec1(const PartsNode& node);
 Vec2 readVec2(const PartsNode& node);
 Vec3 readVec3(const PartsNode& node);
-// The terms of an mUAdd or mVAdd after its "(", closing ")" included.
-AxisSum readAxisSum(Nodes terms, const std::u32string& sequenceName);
+// The terms of an mUAdd or mVAdd, from the child after its "(" to its ")".
+AxisSum readAxisSum(NodeIt at, NodeIt end, const std::u32string& sequenceName);
 std::string duplicateMaterialError(const std::u32string& name);
 
 // The names of a table, each with its position; a name given twice holds
@@ -45,7 +39,7 @@ NameTable nameTable(const std::vector<std::u32string>& names, std::string (*dupl
 // The collection of a parsed file.
 Collection readCollection(const PartsNode& root);
 
-// A sequence's parameters and contents, from the children of its node.
-Sequence readSequence(Nodes children, const std::vector<Material>& materials, const NameTable& materialIndex);
+// A sequence's parameters and contents, from its node.
+Sequence readSequence(const PartsNode& node, const std::vector<Material>& materials, const NameTable& materialIndex);
 
 } // namespace tarnwick::levelparts::detail

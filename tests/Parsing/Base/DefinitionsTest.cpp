@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Parsing/Base/TestLanguage.hpp"
+#include "Support/SmallStack.hpp"
 
 namespace tarnwick::parsing::base {
 namespace {
@@ -230,33 +231,35 @@ Tree& bottomOf(Tree& tree) {
     return *node;
 }
 
-// A chain far deeper than any parse may build: copying, comparing and
-// destroying it must not take one stack frame per level.
+// A chain deep enough that one stack frame per level would overflow a small
+// stack: copying, comparing and destroying it must not take one.
 TEST(ParseTreeRecord, VeryDeepTreesCopyCompareAndDestroyWithoutExhaustingTheStack) {
-    const int32_t depth = 300'000;
-    Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
-    for (int32_t i = 1; i <= depth; ++i) {
-        std::vector<Tree> children;
-        if (i % 2 == 0) {
-            children.push_back(leaf(full({}, Tok::TB, U"b", 1, 1, i), i));
+    const int32_t depth = 20'000;
+    testing::runOnSmallStack(256 * 1024, [&] {
+        Tree tree = leaf(full({}, Tok::TA, U"a", 1, 1, 0), 0);
+        for (int32_t i = 1; i <= depth; ++i) {
+            std::vector<Tree> children;
+            if (i % 2 == 0) {
+                children.push_back(leaf(full({}, Tok::TB, U"b", 1, 1, i), i));
+            }
+            children.push_back(std::move(tree));
+            tree = rule(Rule::RA, std::move(children), i);
         }
-        children.push_back(std::move(tree));
-        tree = rule(Rule::RA, std::move(children), i);
-    }
-    EXPECT_EQ(tree.nodeNumber(), depth);
-    EXPECT_EQ(bottomOf(tree).tokToken().tokImage, U"a");
+        EXPECT_EQ(tree.nodeNumber(), depth);
+        EXPECT_EQ(bottomOf(tree).tokToken().tokImage, U"a");
 
-    Tree copy = tree;
-    EXPECT_TRUE(copy == tree);
-    std::get<NToken<Tok, Rule>>(bottomOf(copy).node).tokToken.tokIndex = -1;
-    EXPECT_TRUE(copy != tree);
-    EXPECT_EQ(bottomOf(tree).tokToken().tokIndex, 0);
+        Tree copy = tree;
+        EXPECT_TRUE(copy == tree);
+        std::get<NToken<Tok, Rule>>(bottomOf(copy).node).tokToken.tokIndex = -1;
+        EXPECT_TRUE(copy != tree);
+        EXPECT_EQ(bottomOf(tree).tokToken().tokIndex, 0);
 
-    Tree assigned = leaf(full({}, Tok::TC, U"c", 1, 1, 0), 0);
-    assigned = copy;
-    EXPECT_TRUE(assigned == copy);
-    assigned = tree;
-    EXPECT_TRUE(assigned == tree);
+        Tree assigned = leaf(full({}, Tok::TC, U"c", 1, 1, 0), 0);
+        assigned = copy;
+        EXPECT_TRUE(assigned == copy);
+        assigned = tree;
+        EXPECT_TRUE(assigned == tree);
+    });
 }
 
 // ---------------------------------------------------------------------------
