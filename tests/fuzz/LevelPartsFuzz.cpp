@@ -1,11 +1,14 @@
-// A level-parts text through the model reader, then every sequence of the
-// model instantiated with all its arguments false and with all true, each
-// instance written as a map. A fatal error anywhere is an expected outcome;
-// the map text must be well-formed UTF-8.
+// A level-parts text through the model reader as the program loads it (from
+// its UTF-8 bytes), then every sequence of the model instantiated with all
+// its arguments false and with all true, each instance written as a map. A
+// fatal error anywhere is an expected outcome; the map text must be
+// well-formed UTF-8. The same text given as code points must give the same
+// maps and the same failures.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,18 +26,20 @@ namespace {
 
 using namespace tarnwick;
 
-// Takes the map text as the writer streams it and checks that it decodes.
+// Keeps the map text as the writer streams it and checks that it decodes.
 class CheckedSink final : public TextSink {
 public:
     void put(std::string_view utf8) override {
         scratch_.clear();
         fuzz::check(fuzz::expectFatal([&] { decoder_.feed(utf8, scratch_); }));
+        text_.append(utf8);
     }
-    ~CheckedSink() override = default;
+    const std::string& text() const { return text_; }
 
 private:
     common::StrictUtf8Decoder decoder_;
     std::u32string scratch_;
+    std::string text_;
 };
 
 // The parameter names of a sequence in the order of their positions.
@@ -51,31 +56,29 @@ std::vector<std::u32string> parameterNames(const levelparts::detail::Sequence& s
     return names;
 }
 
-void writeInstance(const levelparts::PreparedSequence& prepared, const std::vector<bool>& values) {
-    fuzz::expectFatal([&] {
+// The map of one instance, or its failure.
+std::string writeInstance(const levelparts::PreparedSequence& prepared, const std::vector<bool>& values) {
+    CheckedSink sink;
+    const std::optional<std::string> failure = fuzz::fatalMessage([&] {
         vmf::World world;
         levelparts::appendSolids(world.brushes, levelparts::instantiateSequence(prepared, values, {64.0f, -32.5f, 8.0f}));
-        CheckedSink sink;
         vmf::showsWorld(world, sink);
     });
+    return failure ? "failed: " + *failure : sink.text();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::u32string text;
-    if (!fuzz::expectFatal([&] { text = common::decodeUtf8(fuzz::bytesOf(data, size)); })) {
-        return 0;
-    }
+// What the model gives: its failure, or every sequence's two instances.
+std::vector<std::string> modelOutcome(const std::function<levelparts::Collection()>& read) {
     std::optional<levelparts::Collection> model;
-    if (!fuzz::expectFatal([&] { model.emplace(levelparts::readLevelParts(std::move(text))); })) {
-        return 0;
+    if (const auto failure = fuzz::fatalMessage([&] { model.emplace(read()); })) {
+        return {*failure};
     }
     std::vector<std::u32string> sequenceNames;
     for (const auto& entry : model->data()->sequences) {
         sequenceNames.push_back(entry.first);
     }
     std::sort(sequenceNames.begin(), sequenceNames.end());
+    std::vector<std::string> outcome;
     for (const std::u32string& name : sequenceNames) {
         const auto& held = model->data()->sequences.at(name);
         std::vector<std::u32string> arguments;
@@ -84,8 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::size_t count = arguments.size();
         const levelparts::PreparedSequence prepared = levelparts::prepareSequence(*model, name, std::move(arguments));
-        writeInstance(prepared, std::vector<bool>(count, false));
-        writeInstance(prepared, std::vector<bool>(count, true));
+        outcome.push_back(writeInstance(prepared, std::vector<bool>(count, false)));
+        outcome.push_back(writeInstance(prepared, std::vector<bool>(count, true)));
     }
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(fuzz::bytesOf(data, size));
+    std::u32string text;
+    if (!fuzz::expectFatal([&] { text = common::decodeUtf8(bytes); })) {
+        return 0;
+    }
+    const std::vector<std::string> fromBytes = modelOutcome([&] { return levelparts::readLevelPartsUtf8(bytes); });
+    const std::vector<std::string> fromCodePoints = modelOutcome([&] { return levelparts::readLevelParts(text); });
+    fuzz::check(fromBytes == fromCodePoints);
     return 0;
 }
