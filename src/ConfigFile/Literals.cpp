@@ -1,5 +1,9 @@
 #include "ConfigFile/Literals.hpp"
 
+#include <optional>
+#include <utility>
+
+#include "Common/Escapes.hpp"
 #include "Common/FatalError.hpp"
 #include "Common/FloatLiteral.hpp"
 #include "Common/Utf8.hpp"
@@ -218,34 +222,11 @@ std::u32string readString(std::u32string_view literal) {
     if (literal.size() < 2 || literal.front() != U'"' || literal.back() != U'"') {
         throw FatalError("readString: malformed string literal \"" + toUtf8(literal) + "\"");
     }
-    std::u32string value;
-    const std::u32string_view body = literal.substr(1, literal.size() - 2);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != U'\\') {
-            value += body[i];
-            continue;
-        }
-        const char32_t escaped = i + 1 < body.size() ? body[++i] : U'\0';
-        switch (escaped) {
-        case U'r':
-            value += U'\r';
-            break;
-        case U'n':
-            value += U'\n';
-            break;
-        case U't':
-            value += U'\t';
-            break;
-        case U'\'':
-        case U'"':
-        case U'\\':
-            value += escaped;
-            break;
-        default:
-            throw FatalError("readString: malformed string literal \"" + toUtf8(literal) + "\"");
-        }
+    std::optional<std::u32string> value = common::decodeEscapes(literal.substr(1, literal.size() - 2));
+    if (!value) {
+        throw FatalError("readString: malformed string literal \"" + toUtf8(literal) + "\"");
     }
-    return value;
+    return std::move(*value);
 }
 
 } // namespace tarnwick::configfile

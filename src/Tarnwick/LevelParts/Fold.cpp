@@ -13,23 +13,6 @@ namespace {
 // The shift sums are formed with a 64-bit significand and rounded once.
 static_assert(std::numeric_limits<long double>::digits == 64, "the shift sums need a 64-bit significand");
 
-const vmf::Plane& nodrawPlane(Direction direction) {
-    switch (direction) {
-    case Direction::B:
-        return vmf::nodrawPlaneB();
-    case Direction::T:
-        return vmf::nodrawPlaneT();
-    case Direction::W:
-        return vmf::nodrawPlaneW();
-    case Direction::E:
-        return vmf::nodrawPlaneE();
-    case Direction::N:
-        return vmf::nodrawPlaneN();
-    case Direction::S:
-        break;
-    }
-    return vmf::nodrawPlaneS();
-}
 
 const Material& materialAt(const FoldContext& context, int32_t position) {
     if (position < 0 || static_cast<std::size_t>(position) >= context.materials.size()) {
@@ -89,6 +72,24 @@ float runShift(float start, std::span<const ShiftProgram::Step> steps, const Vec
         shift = addedShift(origin, shift, step.sum, step.width);
     }
     return shift;
+}
+
+const vmf::Plane& nodrawPlane(Direction direction) {
+    switch (direction) {
+    case Direction::B:
+        return vmf::nodrawPlaneB();
+    case Direction::T:
+        return vmf::nodrawPlaneT();
+    case Direction::W:
+        return vmf::nodrawPlaneW();
+    case Direction::E:
+        return vmf::nodrawPlaneE();
+    case Direction::N:
+        return vmf::nodrawPlaneN();
+    case Direction::S:
+        break;
+    }
+    return vmf::nodrawPlaneS();
 }
 
 vmf::Plane startPlane(const Vec3& origin, Direction direction) {

@@ -23,6 +23,9 @@ struct FoldState {
     vmf::Plane plane;
 };
 
+// The nodraw plane a side of this direction starts from.
+const vmf::Plane& nodrawPlane(Direction direction);
+
 vmf::Plane startPlane(const Vec3& origin, Direction direction);
 
 void applyDet(const FoldContext& context, FoldState& state, const PlaneDetail& detail);

@@ -9,24 +9,6 @@ namespace tarnwick::levelparts::detail {
 
 namespace {
 
-const vmf::Plane& nodrawPlane(Direction direction) {
-    switch (direction) {
-    case Direction::B:
-        return vmf::nodrawPlaneB();
-    case Direction::T:
-        return vmf::nodrawPlaneT();
-    case Direction::W:
-        return vmf::nodrawPlaneW();
-    case Direction::E:
-        return vmf::nodrawPlaneE();
-    case Direction::N:
-        return vmf::nodrawPlaneN();
-    case Direction::S:
-        break;
-    }
-    return vmf::nodrawPlaneS();
-}
-
 bool sameBits(const Vec3& a, const Vec3& b) {
     return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }

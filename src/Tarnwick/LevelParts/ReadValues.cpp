@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Common/Escapes.hpp"
 #include "Common/FatalError.hpp"
 #include "Common/FloatLiteral.hpp"
 #include "Common/Utf8.hpp"
@@ -135,35 +136,16 @@ int32_t wrappedInteger(std::string_view digits) {
     return static_cast<int32_t>(value);
 }
 
-// The text between the quotes of a string literal, its six escapes decoded.
+// The text between the quotes of a string literal, its escapes decoded.
 std::u32string decodeString(std::u32string_view literal) {
-    if (literal.size() < 2) {
+    std::optional<std::u32string> value;
+    if (literal.size() >= 2) {
+        value = common::decodeEscapes(literal.substr(1, literal.size() - 2));
+    }
+    if (!value) {
         badShape("readMaterial");
     }
-    const std::u32string_view body = literal.substr(1, literal.size() - 2);
-    std::u32string out;
-    out.reserve(body.size());
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != U'\\' || i + 1 == body.size()) {
-            out += body[i];
-            continue;
-        }
-        switch (const char32_t c = body[++i]) {
-        case U'r':
-            out += U'\r';
-            break;
-        case U'n':
-            out += U'\n';
-            break;
-        case U't':
-            out += U'\t';
-            break;
-        default: // \' \" and \\ stand for the character itself
-            out += c;
-            break;
-        }
-    }
-    return out;
+    return std::move(*value);
 }
 
 } // namespace
