@@ -33,3 +33,28 @@ bench: build
 
 clean:
 	rm -rf build build-asan
+
+# Fuzzing with libFuzzer, which needs clang: `make fuzz` runs every target
+# for FUZZ_SECONDS, one after another, on a working corpus in build-fuzz
+# seeded from tests/fuzz/corpus; inputs that fail land in build-fuzz/findings.
+# `make fuzz-replay` only runs the seed corpora through the fuzzers.
+.PHONY: fuzz fuzz-build fuzz-replay
+FUZZ_SECONDS ?= 60
+FUZZ_CMAKE_ARGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON
+FUZZ_OPTIONS = -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=2048
+
+fuzz-build:
+	cmake -S . -B build-fuzz $(FUZZ_CMAKE_ARGS) $(CMAKE_ARGS)
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-replay: fuzz-build
+	ctest --test-dir build-fuzz --output-on-failure
+
+fuzz: fuzz-build
+	@set -e; for target in build-fuzz/fuzz/*Fuzz; do \
+	  name=$$(basename $$target Fuzz); \
+	  mkdir -p build-fuzz/corpus/$$name build-fuzz/findings; \
+	  echo "== $$name for $(FUZZ_SECONDS) s"; \
+	  $$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_OPTIONS) -artifact_prefix=build-fuzz/findings/$$name- \
+	    build-fuzz/corpus/$$name tests/fuzz/corpus/$$name; \
+	done

@@ -1,5 +1,6 @@
 #include "App/Program.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -31,6 +32,10 @@ int fail(const char* argv0) {
 
 int runProgram(int argc, char** argv) {
     const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    // A pipe whose reader has gone (the console or an output file) fails the
+    // write that meets it, which then ends the run with its message, instead
+    // of killing the process without one.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "Common/FileDescriptor.hpp"
 #include "Common/IoFailure.hpp"
 
 namespace tarnwick::common {
@@ -36,58 +37,18 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Length of the drive prefix: a drive letter and colon with the separators
-// after them, the root of a network share, or leading separators.
-std::size_t driveLength(std::string_view path) {
-    auto separatorsFrom = [&](std::size_t i) {
-        while (i < path.size() && isSeparator(path[i])) {
-            ++i;
-        }
-        return i;
-    };
-    if (path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':') {
-        return separatorsFrom(2);
-    }
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
-        std::size_t i = 2;
-        while (i < path.size() && !isSeparator(path[i])) {
-            ++i;
-        }
-        return separatorsFrom(i);
-    }
-    return separatorsFrom(0);
-}
-
-bool isDrive(std::string_view path) { return !path.empty() && driveLength(path) == path.size(); }
-
+// The directory that is listed for pattern: everything up to its last "/",
+// trailing "/" dropped unless nothing else is left; "." when it has none.
+// This system separates paths with "/" alone; a backslash or a drive-like
+// "D:" belongs to a name.
 std::string directoryPart(std::string_view pattern) {
-    const std::size_t drive = driveLength(pattern);
-    std::size_t end = drive;
-    for (std::size_t i = drive; i < pattern.size(); ++i) {
-        if (isSeparator(pattern[i])) {
-            end = i + 1;
-        }
+    const std::size_t slash = pattern.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
     }
-    std::string dir(pattern.substr(0, end));
-    if (dir.empty()) {
-        dir = "./";
-    }
-    if (isDrive(dir)) {
-        return dir;
-    }
-    std::size_t trimmed = dir.size();
-    while (trimmed > 0 && isSeparator(dir[trimmed - 1])) {
-        --trimmed;
-    }
-    if (trimmed == 0) {
-        return dir;
-    }
-    dir.resize(trimmed);
-    return dir;
+    std::string_view dir = pattern.substr(0, slash + 1);
+    const std::size_t last = dir.find_last_not_of('/');
+    return std::string(last == std::string_view::npos ? dir : dir.substr(0, last + 1));
 }
 
 } // namespace
@@ -97,33 +58,30 @@ std::string searchResultPath(std::string_view pattern, std::string_view name) {
     if (name.empty()) {
         return dir;
     }
-    if (isSeparator(dir.back()) || (dir.size() == 2 && isDriveLetter(dir[0]) && dir[1] == ':')) {
+    // As the program joins a directory and a name, so that the path opens.
+    if (dir.back() == '/') {
         return dir + std::string(name);
     }
-    return dir + "\\" + std::string(name);
+    return dir + "/" + std::string(name);
 }
 
 std::vector<std::string> directoryEntries(const std::string& pattern) {
-    // This system separates paths with '/' alone; a backslash belongs to the
-    // name pattern.
     const std::size_t slash = pattern.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
     const std::string_view namePattern =
         slash == std::string::npos ? std::string_view(pattern) : std::string_view(pattern).substr(slash + 1);
 
-    DIR* stream = ::opendir(dir.c_str());
-    if (stream == nullptr) {
+    DirectoryStream stream(::opendir(dir.c_str()));
+    if (!stream.open()) {
         failIo(pattern, "findFirstFile", errno);
     }
     std::vector<std::string> paths;
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(stream);
+        const dirent* entry = ::readdir(stream.get());
         if (entry == nullptr) {
             if (errno != 0) {
-                const int error = errno;
-                ::closedir(stream);
-                failIo(pattern, "findNextFile", error);
+                failIo(pattern, "findNextFile", errno);
             }
             break;
         }
@@ -131,8 +89,8 @@ std::vector<std::string> directoryEntries(const std::string& pattern) {
             paths.push_back(searchResultPath(pattern, entry->d_name));
         }
     }
-    if (::closedir(stream) != 0) {
-        failIo(pattern, "findClose", errno);
+    if (const int error = stream.close()) {
+        failIo(pattern, "findClose", error);
     }
     if (paths.empty()) {
         failIo(pattern, "findFirstFile", ENOENT);

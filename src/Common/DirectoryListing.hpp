@@ -14,7 +14,8 @@ namespace tarnwick::common {
 std::vector<std::string> directoryEntries(const std::string& pattern);
 
 // The path under which directoryEntries reports name for pattern: the
-// pattern's directory part joined to name.
+// listed directory (the pattern up to its last "/", or ".") joined to name
+// with "/", so that the path opens.
 std::string searchResultPath(std::string_view pattern, std::string_view name);
 
 } // namespace tarnwick::common

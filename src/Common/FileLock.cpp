@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "Common/FinalTarget.hpp"
 #include "Common/IoFailure.hpp"
 
 namespace tarnwick::common {
@@ -50,14 +51,16 @@ LockTable& lockTable() {
     return table;
 }
 
-// Symbolic links are resolved so that two names of one file share its lock.
+// Symbolic links are resolved so that two names of one file share its lock,
+// a dangling link's included: it names the file that writing it creates.
 std::string lockKey(const std::string& path) {
+    const std::string target = finalTarget(path);
     std::error_code ec;
-    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+    std::filesystem::path key = std::filesystem::weakly_canonical(target, ec);
     if (ec) {
-        key = std::filesystem::absolute(path, ec).lexically_normal();
+        key = std::filesystem::absolute(target, ec).lexically_normal();
         if (ec) {
-            return path;
+            return target;
         }
     }
     return key.string();

@@ -9,7 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "Common/FileDescriptor.hpp"
 #include "Common/FileLock.hpp"
+#include "Common/FinalTarget.hpp"
 #include "Common/IoFailure.hpp"
 #include "Common/Utf8.hpp"
 
@@ -63,31 +65,50 @@ private:
     std::size_t used_ = 0;
 };
 
+// Twelve random hexadecimal digits for the name of a temporary file.
+std::string randomSuffix(const std::string& target) {
+    static constexpr char hex[] = "0123456789abcdef";
+    unsigned long long value = 0;
+    withIoFailure(target, "openFile", [&] {
+        std::random_device random;
+        std::uniform_int_distribution<unsigned long long> digits(0, 0xFFFFFFFFFFFFULL);
+        value = digits(random);
+    });
+    std::string suffix;
+    for (int i = 0; i < 12; ++i, value >>= 4) {
+        suffix.push_back(hex[value & 0xF]);
+    }
+    return suffix;
+}
+
+// The target's directory, open so that the temporary file is made, renamed
+// and synced in the one directory even if its path changes meanwhile.
+FileDescriptor openDirectory(const std::filesystem::path& target, const std::string& path) {
+    const std::filesystem::path parent = target.parent_path();
+    const std::string directory = parent.empty() ? std::string(".") : parent.string();
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.open()) {
+        failIo(path, "openFile", errno);
+    }
+    return fd;
+}
+
 // The temporary file beside the target, removed again unless it has been
 // renamed over the target.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : target_(target) {
-        std::filesystem::path dir = std::filesystem::path(target).parent_path();
-        std::random_device random;
-        std::uniform_int_distribution<unsigned long long> digits(0, 0xFFFFFFFFFFFFULL);
-        static constexpr char hex[] = "0123456789abcdef";
+    TemporaryFile(int directory, const std::string& path) : directory_(directory), path_(path) {
         // O_EXCL makes the name ours alone; the kernel applies the umask to
         // the mode as for any newly created file.
         for (int attempt = 0;; ++attempt) {
-            unsigned long long value = digits(random);
-            std::string name = ".tarnwick-";
-            for (int i = 0; i < 12; ++i, value >>= 4) {
-                name.push_back(hex[value & 0xF]);
-            }
-            name += ".tmp";
-            path_ = (dir / name).string();
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-            if (fd_ >= 0) {
+            name_ = ".tarnwick-" + randomSuffix(path) + ".tmp";
+            fd_ = FileDescriptor(
+                ::openat(directory_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+            if (fd_.open()) {
                 return;
             }
             if (errno != EEXIST || attempt == 99) {
-                failIo(target_, "openFile", errno);
+                failIo(path_, "openFile", errno);
             }
         }
     }
@@ -95,36 +116,61 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+        fd_.close();
         if (!renamed_) {
-            ::unlink(path_.c_str());
+            ::unlinkat(directory_, name_.c_str(), 0);
         }
     }
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
 
-    void close() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR) {
-            failIo(target_, "closeFile", errno);
+    // The content reaches the disk before the name does, so that a crash
+    // leaves the old file or the whole new one.
+    void syncAndClose() {
+        if (::fsync(fd_.get()) != 0) {
+            failIo(path_, "syncFile", errno);
+        }
+        if (const int error = fd_.close()) {
+            failIo(path_, "closeFile", error);
         }
     }
 
-    void renameOverTarget() {
-        if (::rename(path_.c_str(), target_.c_str()) != 0) {
-            failIo(target_, "renameFile", errno);
+    void renameTo(const std::string& name) {
+        if (::renameat(directory_, name_.c_str(), directory_, name.c_str()) != 0) {
+            failIo(path_, "renameFile", errno);
         }
         renamed_ = true;
     }
 
 private:
-    const std::string& target_;
-    std::string path_;
-    int fd_ = -1;
+    int directory_;
+    const std::string& path_;
+    std::string name_;
+    FileDescriptor fd_;
     bool renamed_ = false;
 };
+
+void syncDirectory(int directory, const std::string& path) {
+    // EINVAL: a directory on a file system that has nothing to sync.
+    if (::fsync(directory) != 0 && errno != EINVAL) {
+        failIo(path, "syncDirectory", errno);
+    }
+}
+
+// A pipe, a terminal or a device takes the content as it comes: it cannot
+// be replaced by a file, and must not be.
+void writeInPlace(const std::string& path, const std::function<void(TextSink&)>& produce) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.open()) {
+        failIo(path, "openFile", errno);
+    }
+    FileSink sink(fd.get(), path);
+    produce(sink);
+    sink.flush();
+    if (const int error = fd.close()) {
+        failIo(path, "closeFile", error);
+    }
+}
 
 } // namespace
 
@@ -134,19 +180,36 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
     }
     FileLock lock(path, true);
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists) {
-        // The target is replaced by a rename, which would succeed where
-        // opening the target itself for writing is refused.
+    if (::stat(path.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             failIo(path, "openFile", EISDIR);
         }
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-            failIo(path, "openFile", errno);
+        // Opened by its own name: a link such as /dev/stdout may lead to
+        // something that has no path of its own.
+        if (!S_ISREG(existing.st_mode)) {
+            writeInPlace(path, produce);
+            return;
         }
     }
-    TemporaryFile temporary(path);
-    if (exists && S_ISREG(existing.st_mode)) {
+    // Through symbolic links: the file they lead to is replaced, the links stay.
+    const std::string target = finalTarget(path);
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        failIo(path, "openFile", S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
+    }
+    const std::filesystem::path targetPath(target);
+    const std::string name = targetPath.filename().string();
+    if (name.empty()) {
+        failIo(path, "openFile", EISDIR);
+    }
+    // The target is replaced by a rename, which would succeed where opening
+    // the target itself for writing is refused.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        failIo(path, "openFile", errno);
+    }
+    const FileDescriptor directory = openDirectory(targetPath, path);
+    TemporaryFile temporary(directory.get(), path);
+    if (exists) {
         // The new file keeps the permissions of the one it replaces; should
         // that fail it keeps the usual mode of a new file, which is harmless.
         (void)::fchmod(temporary.fd(), existing.st_mode & 07777);
@@ -154,8 +217,9 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
     FileSink sink(temporary.fd(), path);
     produce(sink);
     sink.flush();
-    temporary.close();
-    temporary.renameOverTarget();
+    temporary.syncAndClose();
+    temporary.renameTo(name);
+    syncDirectory(directory.get(), path);
 }
 
 std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Writing UTF-8 text files: the content streams into a temporary file beside
-// the target, which replaces the target only once the content is complete.
+// the target, which replaces the target only once the content is complete
+// and on the disk.
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +16,14 @@ namespace tarnwick::common {
 
 // Writes the content that produce hands to its sink into path, as UTF-8
 // bytes unchanged (putText turns surrogates into U+FFFD). The bytes stream
-// into a temporary file beside path, which replaces path only once produce
-// has returned; when anything fails the temporary file is removed, path
-// stays as it was and the failure passes on. produce is not called unless
-// the file could be opened.
+// into a temporary file beside path, which is synced and then renamed over
+// path only once produce has returned, and the directory synced after; when
+// anything fails the temporary file is removed, path stays as it was and
+// the failure passes on. A path whose last component is a symbolic link
+// writes the file the link leads to (a dangling link creates it) and keeps
+// the link. An existing target that is not a regular file (a pipe, a
+// device) is written in place. produce is not called unless the file could
+// be opened.
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
 
 // The UTF-8 form of text (surrogates as U+FFFD) and its length in bytes.

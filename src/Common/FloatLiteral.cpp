@@ -1,8 +1,11 @@
 #include "Common/FloatLiteral.hpp"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
+#include <system_error>
 
 #include "Common/FatalError.hpp"
 
@@ -19,8 +22,16 @@ std::u32string withPrefix(std::u32string_view prefix, std::u32string_view rest) 
 }
 
 // strtod reads the decimal point of the current locale; number texts use ".".
+// A failed newlocale leaves the static unset, so the next call tries again.
 locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    static const locale_t locale = [] {
+        const locale_t made = newlocale(LC_ALL_MASK, "C", locale_t{});
+        if (made == locale_t{}) {
+            throw FatalError("Cannot make the \"C\" locale for reading numbers (" +
+                             std::generic_category().message(errno) + ")");
+        }
+        return made;
+    }();
     return locale;
 }
 

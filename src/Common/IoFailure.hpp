@@ -3,7 +3,11 @@
 // How a failed file operation is reported: the path, the operation, the kind
 // of failure and the system's description, as one fatal error.
 
+#include <stdexcept>
 #include <string_view>
+#include <system_error>
+
+#include "Common/FatalError.hpp"
 
 namespace tarnwick::common {
 
@@ -13,5 +17,20 @@ namespace tarnwick::common {
 
 // The kind and description that belong to the error number.
 [[noreturn]] void failIo(std::string_view path, std::string_view operation, int errnum);
+
+// Runs work, which calls into the standard library, so that a system error
+// it throws becomes the I/O failure of operation on path.
+template <class Work>
+void withIoFailure(std::string_view path, std::string_view operation, Work&& work) {
+    try {
+        work();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::system_error& e) {
+        failIo(path, operation, e.code().value());
+    } catch (const std::runtime_error& e) {
+        failIo(path, operation, "failed", e.what());
+    }
+}
 
 } // namespace tarnwick::common

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/FatalError.hpp"
@@ -294,6 +296,147 @@ TEST_F(FileIOTest, ReplacedFileKeepsItsPermissionsAndNewFileFollowsTheUmask) {
     EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
 }
 
+TEST_F(FileIOTest, WritesThroughSymbolicLinksAndKeepsThem) {
+    fs::create_directories(dir_ / "maps");
+    fs::create_directories(dir_ / "shared");
+    putFile(path("shared/a.vmf"), "old a");
+    putFile(path("shared/b.vmf"), "old b");
+    fs::permissions(path("shared/b.vmf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct Case {
+        const char* name;
+        // Each link as it is spelled, from the written path onwards.
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string reached;
+    };
+    const Case cases[] = {
+        {"relative link", {{"maps/a.vmf", "../shared/a.vmf"}}, "shared/a.vmf"},
+        {"link to a link", {{"maps/b.vmf", "c.vmf"}, {"maps/c.vmf", path("shared/b.vmf")}}, "shared/b.vmf"},
+        {"dangling link", {{"maps/d.vmf", "../shared/new/../d.vmf"}}, "shared/d.vmf"},
+    };
+    fs::create_directories(dir_ / "shared/new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [link, target] : c.links) {
+            fs::create_symlink(target, dir_ / link);
+        }
+        const std::string written = c.links.front().first;
+        writeUtf8File(path(written), [&](TextSink& sink) { sink.put(std::string("new ") + c.name); });
+        EXPECT_EQ(fileBytes(path(c.reached)), std::string("new ") + c.name);
+        for (const auto& [link, target] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir_ / link));
+            EXPECT_EQ(fs::read_symlink(dir_ / link).string(), target);
+        }
+    }
+    EXPECT_EQ(fs::status(path("shared/b.vmf")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::set<std::string> shared;
+    for (const auto& entry : fs::directory_iterator(dir_ / "shared")) {
+        shared.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(shared, (std::set<std::string>{"a.vmf", "b.vmf", "d.vmf", "new"}));
+    EXPECT_TRUE(fs::is_empty(dir_ / "shared/new"));
+}
+
+TEST_F(FileIOTest, LinkCycleFailsAndChangesNothing) {
+    fs::create_symlink("two", dir_ / "one");
+    fs::create_symlink("one", dir_ / "two");
+    bool produced = false;
+    EXPECT_EQ(fatalText([&] { writeUtf8File(path("one"), [&](TextSink&) { produced = true; }); }),
+              path("one") + ": openFile: invalid argument (Too many levels of symbolic links)");
+    EXPECT_FALSE(produced);
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"one", "two"}));
+}
+
+TEST_F(FileIOTest, PipesAndDevicesAreWrittenInPlace) {
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir_ / "to-pipe");
+    for (const std::string& target : {fifo, path("to-pipe")}) {
+        SCOPED_TRACE(target);
+        // A reader that does not wait lets the writer open the pipe at once.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        writeUtf8File(target, [](TextSink& sink) { sink.put("through the pipe\r\n"); });
+        char buffer[64] = {};
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        ::close(reader);
+        EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe\r\n");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"pipe", "to-pipe"}));
+
+    // A name for a descriptor, like /dev/stdout, leads to a pipe that has no
+    // path of its own.
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string descriptorName = "/dev/fd/" + std::to_string(ends[1]);
+    writeUtf8File(descriptorName, [](TextSink& sink) { sink.put("to the descriptor"); });
+    ::close(ends[1]);
+    char buffer[64] = {};
+    const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+    ::close(ends[0]);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "to the descriptor");
+
+    writeUtf8File("/dev/null", [](TextSink& sink) { sink.put("discarded"); });
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(fileBytes("/dev/null"), "");
+    // A failing content leaves the device as it is.
+    EXPECT_EQ(fatalText([] { writeUtf8File("/dev/null", [](TextSink&) { throw FatalError("stop"); }); }), "stop");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(FileIOTest, PipeWhoseReaderLeftFails) {
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // As in the program, a write to a pipe without a reader fails instead of
+    // raising the signal.
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string message = fatalText([&] {
+        writeUtf8File(fifo, [&](TextSink& sink) {
+            ::close(std::exchange(reader, -1));
+            sink.put("nobody reads this");
+        });
+    });
+    std::signal(SIGPIPE, oldHandler);
+    EXPECT_EQ(message, fifo + ": writeFile: resource vanished (Broken pipe)");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(FileIOTest, DeviceThatRefusesTheWriteFails) {
+    if (!fs::is_character_file("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    EXPECT_EQ(fatalText([] { writeUtf8File("/dev/full", [](TextSink& sink) { sink.put("x"); }); }),
+              "/dev/full: writeFile: resource exhausted (No space left on device)");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(FileIOTest, DirectoryThatCannotBeSyncedIsRefusedBeforeAnythingChanges) {
+    // Written and searched but not read: the directory cannot be opened to
+    // sync the rename.
+    fs::create_directory(dir_ / "blind");
+    putFile(path("blind/out.vmf"), "old");
+    fs::permissions(dir_ / "blind", fs::perms::owner_write | fs::perms::owner_exec);
+    fs::permissions(dir_, fs::perms::all);
+    const std::string file = path("blind/out.vmf");
+    bool produced = false;
+    std::string message;
+    {
+        Unprivileged unprivileged;
+        if (!unprivileged.usable()) {
+            GTEST_SKIP() << "cannot give up root's privileges";
+        }
+        message = fatalText([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    }
+    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_FALSE(produced);
+    fs::permissions(dir_ / "blind", fs::perms::owner_all);
+    EXPECT_EQ(fileBytes(file), "old");
+    EXPECT_EQ(fs::directory_iterator(dir_ / "blind")->path().filename(), "out.vmf");
+}
+
 // ---------------------------------------------------------------------------
 // The file lock
 
@@ -328,6 +471,17 @@ TEST_F(FileIOTest, LockFollowsTheFileNotTheSpellingOfItsPath) {
         writeUtf8File(file, [&](TextSink&) { message = fatalText([&] { (void)readUtf8File(other); }); });
         EXPECT_EQ(message, other + ": openFile: resource busy (file is locked)");
     }
+}
+
+TEST_F(FileIOTest, DanglingLinkLocksTheFileItCreates) {
+    fs::create_symlink("fresh.vmf", dir_ / "link.vmf");
+    std::string nested;
+    writeUtf8File(path("link.vmf"), [&](TextSink& sink) {
+        nested = fatalText([&] { writeUtf8File(path("fresh.vmf"), [](TextSink&) {}); });
+        sink.put("first");
+    });
+    EXPECT_EQ(nested, path("fresh.vmf") + ": openFile: resource busy (file is locked)");
+    EXPECT_EQ(fileBytes(path("fresh.vmf")), "first");
 }
 
 TEST_F(FileIOTest, ReaderHoldsOffWritersUntilItsEndIsReadOrItIsDropped) {
@@ -645,23 +799,28 @@ TEST(Utf8WithLength, CountsBytesNotCharacters) {
 // ---------------------------------------------------------------------------
 // Directory listing
 
-TEST(SearchResultPath, JoinsTheNameToThePatternsDirectoryPart) {
+TEST(SearchResultPath, JoinsTheNameToTheListedDirectoryWithASlash) {
+    // Only "/" separates: a backslash or a drive-like "D:" is part of a name,
+    // as the system that opens the path reads it.
     struct Case {
         const char* pattern;
         const char* path;
     };
     const Case cases[] = {
-        {"maps/*.vmf", "maps\\a.vmf"},
-        {"maps//*.vmf", "maps\\a.vmf"},
-        {"*.vmf", ".\\a.vmf"},
+        {"maps/*.vmf", "maps/a.vmf"},
+        {"maps//*.vmf", "maps/a.vmf"},
+        {"*.vmf", "./a.vmf"},
         {"D:/*.vmf", "D:/a.vmf"},
-        {"D:*.vmf", "D:a.vmf"},
-        {"D:\\maps\\\\*.vmf", "D:\\maps\\a.vmf"},
-        {"maps\\sub/*", "maps\\sub\\a.vmf"},
+        {"D:*.vmf", "./a.vmf"},
+        {"D:\\maps\\\\*.vmf", "./a.vmf"},
+        {"maps\\sub/*", "maps\\sub/a.vmf"},
+        {"maps\\/*", "maps\\/a.vmf"},
         {"/*.vmf", "/a.vmf"},
+        {"//*.vmf", "//a.vmf"},
         {"//server/*.vmf", "//server/a.vmf"},
-        {"//server/share/*.vmf", "//server/share\\a.vmf"},
-        {"/tmp/x/*", "/tmp/x\\a.vmf"},
+        {"//server/share/*.vmf", "//server/share/a.vmf"},
+        {"/tmp/x/*", "/tmp/x/a.vmf"},
+        {"/tmp/x///*", "/tmp/x/a.vmf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -669,36 +828,47 @@ TEST(SearchResultPath, JoinsTheNameToThePatternsDirectoryPart) {
     }
 }
 
-TEST_F(FileIOTest, ListsTheEntriesThePatternMatches) {
+TEST_F(FileIOTest, ListsTheEntriesThePatternMatchesUnderPathsThatOpen) {
     fs::create_directory(dir_ / "maps");
-    for (const char* name : {"a.vmf", "ab.vmf", "b.txt", "a[1].vmf", "C.VMF"}) {
-        putFile((dir_ / "maps" / name).string(), "");
+    for (const char* name : {"a.vmf", "ab.vmf", "b.txt", "a[1].vmf", "C.VMF", "x\\y.vmf"}) {
+        putFile((dir_ / "maps" / name).string(), name);
     }
+    fs::create_directory(dir_ / "back\\slash");
+    putFile((dir_ / "back\\slash" / "in.vmf").string(), "in.vmf");
     const std::string base = path("maps");
     struct Case {
-        const char* pattern;
-        std::set<std::string> names;
+        std::string pattern;
+        std::set<std::string> paths;
     };
     const Case cases[] = {
-        {"*", {".", "..", "a.vmf", "ab.vmf", "b.txt", "a[1].vmf", "C.VMF"}},
-        {"*.vmf", {"a.vmf", "ab.vmf", "a[1].vmf"}},
-        {"*.VMF", {"C.VMF"}},
-        {"a?.vmf", {"ab.vmf"}},
-        {"a[1].vmf", {"a[1].vmf"}},
-        {"*a*b*", {"ab.vmf"}},
-        {"?", {"."}},
-        {"??", {".."}},
-        {"b.txt", {"b.txt"}},
+        {base + "/*",
+         {base + "/.", base + "/..", base + "/a.vmf", base + "/ab.vmf", base + "/b.txt", base + "/a[1].vmf",
+          base + "/C.VMF", base + "/x\\y.vmf"}},
+        {base + "/*.vmf", {base + "/a.vmf", base + "/ab.vmf", base + "/a[1].vmf", base + "/x\\y.vmf"}},
+        {base + "/*.VMF", {base + "/C.VMF"}},
+        {base + "/a?.vmf", {base + "/ab.vmf"}},
+        {base + "/a[1].vmf", {base + "/a[1].vmf"}},
+        {base + "/*a*b*", {base + "/ab.vmf"}},
+        {base + "/?", {base + "/."}},
+        {base + "/??", {base + "/.."}},
+        {base + "/b.txt", {base + "/b.txt"}},
+        {base + "/x\\*", {base + "/x\\y.vmf"}},
+        {base + "//a.*", {base + "/a.vmf"}},
+        {path("back\\slash/*.vmf"), {path("back\\slash/in.vmf")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        const std::vector<std::string> listed = directoryEntries(base + "/" + c.pattern);
-        std::set<std::string> expected;
-        for (const std::string& name : c.names) {
-            expected.insert(base + "\\" + name);
+        const std::vector<std::string> listed = directoryEntries(c.pattern);
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), c.paths);
+        EXPECT_EQ(listed.size(), c.paths.size());
+        for (const std::string& entry : listed) {
+            SCOPED_TRACE(entry);
+            if (fs::is_regular_file(entry)) {
+                EXPECT_EQ(fileBytes(entry), fs::path(entry).filename().string());
+            } else {
+                EXPECT_TRUE(fs::is_directory(entry));
+            }
         }
-        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
-        EXPECT_EQ(listed.size(), expected.size());
     }
 }
 

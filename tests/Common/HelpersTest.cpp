@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <ranges>
 #include <string_view>
@@ -139,8 +141,21 @@ TEST(LengthUpTo, CountsNoFurtherThanTheLimit) {
     }
 }
 
+// An endless list of zeros (clang 14 cannot use the library's iota_view).
+struct EndlessZeros {
+    struct Iterator {
+        using difference_type = std::ptrdiff_t;
+        using value_type = int;
+        int operator*() const { return 0; }
+        Iterator& operator++() { return *this; }
+        Iterator operator++(int) { return *this; }
+    };
+    Iterator begin() const { return {}; }
+    std::unreachable_sentinel_t end() const { return {}; }
+};
+
 TEST(LengthUpTo, StopsOnAnEndlessList) {
-    EXPECT_EQ(lengthUpTo(3, std::views::iota(0)), 3);
+    EXPECT_EQ(lengthUpTo(3, EndlessZeros{}), 3);
 }
 
 // ---- chunkBytes

@@ -9,19 +9,35 @@ namespace tarnwick::e2e {
 namespace {
 
 TEST(ProgramEnd, UnwritableConsoleIsAFailure) {
-    Scratch scratch;
-    putModels(scratch);
-    scratch.put("run.cfg", modelKeys + outputKeys + seedKeys + "string levels.list = \"\";\n");
+    struct Case {
+        const char* name;
+        RunOptions options;
+        std::string message;
+    };
+    RunOptions full;
+    full.stdoutPath = "/dev/full";
+    RunOptions brokenPipe;
+    brokenPipe.stdoutBrokenPipe = true;
+    const Case cases[] = {
+        {"device full", full, "tarnwick: standard output: write failed\n"},
+        // The reader of the pipe is gone: a failed write, not a silent death.
+        {"broken pipe", brokenPipe, "tarnwick: standard output: write failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        putModels(scratch);
+        scratch.put("run.cfg", modelKeys + outputKeys + seedKeys + "string levels.list = \"\";\n");
 
-    RunOptions options;
-    options.stdoutPath = "/dev/full";
-    const RunResult result = runTarnwick(scratch.dir(), {"run.cfg"}, options);
+        const RunResult result = runTarnwick(scratch.dir(), {"run.cfg"}, c.options);
 
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, "tarnwick: standard output: write failed\n");
-    // The run stops at the banner, before it writes anything.
-    EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"data/", "data/corridors.tlp", "data/life.tlp", "run.cfg"}));
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err, c.message);
+        // The run stops at the banner, before it writes anything.
+        EXPECT_EQ(scratch.entries(),
+                  (std::vector<std::string>{"data/", "data/corridors.tlp", "data/life.tlp", "run.cfg"}));
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

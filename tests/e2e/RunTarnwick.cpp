@@ -38,6 +38,10 @@ RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>&
     const std::string out = options.stdoutPath.value_or(outPath.string());
     const std::string err = errPath.string();
 
+    int brokenPipe[2] = {-1, -1};
+    if (options.stdoutBrokenPipe && ::pipe(brokenPipe) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -50,6 +54,11 @@ RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>&
             ::chdir(directory.c_str()) != 0) {
             ::_exit(127);
         }
+        if (options.stdoutBrokenPipe) {
+            if (::close(brokenPipe[0]) != 0 || ::dup2(brokenPipe[1], 1) < 0) {
+                ::_exit(127);
+            }
+        }
         if (options.addressSpace) {
             const rlimit limit{*options.addressSpace, *options.addressSpace};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) {
@@ -59,11 +68,15 @@ RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>&
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    if (options.stdoutBrokenPipe) {
+        ::close(brokenPipe[0]);
+        ::close(brokenPipe[1]);
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
     }
     RunResult result;
-    result.out = options.stdoutPath ? std::string() : readAll(outPath);
+    result.out = options.stdoutPath || options.stdoutBrokenPipe ? std::string() : readAll(outPath);
     result.err = readAll(errPath);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<rlim_t> addressSpace;
     // Where standard output goes instead of a capture file.
     std::optional<std::string> stdoutPath;
+    // Standard output a pipe whose reading end is already closed.
+    bool stdoutBrokenPipe = false;
 };
 
 // Runs the executable with the arguments in `directory`.

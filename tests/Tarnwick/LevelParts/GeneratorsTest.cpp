@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ranges>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,11 +27,37 @@ TEST(RunGenerators, ThreadsTheStateThroughTheActionsInOrder) {
     EXPECT_EQ(seen, (std::vector<GeneratorState>{{0, 0}, {0, 1}, {0, 1}}));
 }
 
+// The actions 0 .. 3, each made only when the walk reaches it (written out
+// by hand: clang 14 cannot use the library's views).
+struct LazyActions {
+    struct Action {
+        int i;
+        std::pair<GeneratorState, int> operator()(GeneratorState s) const {
+            return {GeneratorState{s.first, s.second + i}, i * i};
+        }
+    };
+    struct Iterator {
+        using difference_type = std::ptrdiff_t;
+        using value_type = Action;
+        int i = 0;
+        Action operator*() const { return Action{i}; }
+        Iterator& operator++() {
+            ++i;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++i;
+            return old;
+        }
+        bool operator==(const Iterator&) const = default;
+    };
+    Iterator begin() const { return {0}; }
+    Iterator end() const { return {4}; }
+};
+
 TEST(RunGenerators, TakesALazyRangeOfActions) {
-    auto actions = std::views::iota(0, 4) | std::views::transform([](int i) {
-                       return [i](GeneratorState s) { return std::pair{GeneratorState{s.first, s.second + i}, i * i}; };
-                   });
-    const auto [state, results] = runGenerators(actions, GeneratorState{1, 0});
+    const auto [state, results] = runGenerators(LazyActions{}, GeneratorState{1, 0});
     EXPECT_EQ(state, (GeneratorState{1, 6}));
     EXPECT_EQ(results, (std::vector<int>{0, 1, 4, 9}));
 }
