@@ -1,6 +1,5 @@
 #include "Levels/LifeLevel.hpp"
 
-#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,14 +12,6 @@
 namespace tarnwick::levels {
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "light positions are computed with a 64-bit significand and rounded to float once");
-
-float offset(float base, int32_t step, int32_t index) {
-    return static_cast<float>(static_cast<long double>(base) +
-                              static_cast<long double>(step) * static_cast<long double>(index));
-}
 
 class DiscardingSink final : public TextSink {
 public:
@@ -46,7 +37,7 @@ vmf::World lifeLevel(const TilePieces& tilePieces, const LightPieces& lightPiece
     actions.reserve(actions.size() + static_cast<size_t>(layout.tilesW) * static_cast<size_t>(layout.tilesL));
     for (int32_t k = 0; k < layout.tilesL; ++k) {
         for (int32_t j = 0; j < layout.tilesW; ++j) {
-            const Vec3 origin{offset(layout.minTileW, 256, j), 160.0f, offset(layout.minTileL, 256, k)};
+            const Vec3 origin{stepOffset(layout.minTileW, 256, j), 160.0f, stepOffset(layout.minTileL, 256, k)};
             actions.push_back(lightPieces(false, false, false, true, origin));
         }
     }

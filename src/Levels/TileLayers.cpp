@@ -4,17 +4,13 @@
 
 namespace tarnwick::levels {
 
-namespace {
-
 static_assert(std::numeric_limits<long double>::digits == 64,
               "tile positions are computed with a 64-bit significand and rounded to float once");
 
-float offset(float base, int32_t step, int32_t index) {
+float stepOffset(float base, int32_t step, int32_t index) {
     return static_cast<float>(static_cast<long double>(base) +
                               static_cast<long double>(step) * static_cast<long double>(index));
 }
-
-} // namespace
 
 std::vector<PieceAction> tileLayers(const TilePieces& tilePieces, int32_t columns, int32_t layers, int32_t rows,
                                     Vec3 base) {
@@ -30,7 +26,8 @@ std::vector<PieceAction> tileLayers(const TilePieces& tilePieces, int32_t column
                 // A corner is present wherever one of the two walls it joins is.
                 const Corners corners{walls.wallW || walls.wallN, walls.wallW || walls.wallS,
                                       walls.wallE || walls.wallN, walls.wallE || walls.wallS};
-                const Vec3 origin{offset(base[0], 256, j), offset(base[1], 160, l), offset(base[2], 256, k)};
+                const Vec3 origin{stepOffset(base[0], 256, j), stepOffset(base[1], 160, l),
+                                  stepOffset(base[2], 256, k)};
                 actions.push_back(tilePieces(l == 0, l == layers - 1, walls, corners, origin));
             }
         }

@@ -10,6 +10,11 @@
 
 namespace tarnwick::levels {
 
+// base + step * index with a 64-bit significand, rounded to float once, so
+// that a far tile lands where the exact sum rounds and not where a float
+// product would take it.
+float stepOffset(float base, int32_t step, int32_t index);
+
 // One tile action per tile, row by row from the first, in each row layer by
 // layer from the bottom, in each layer column by column from the first. Tile
 // (j, l, k) lies at base + (256 j, 160 l, 256 k); the bottom layer has its

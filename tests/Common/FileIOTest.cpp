@@ -11,7 +11,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -107,6 +109,16 @@ private:
     bool dropped_ = false;
     bool usable_ = true;
 };
+
+// The failure text of `run` done without root's privileges; nothing when
+// they cannot be given up.
+std::optional<std::string> unprivilegedFailure(const std::function<void()>& run) {
+    Unprivileged unprivileged;
+    if (!unprivileged.usable()) {
+        return std::nullopt;
+    }
+    return fatalText(run);
+}
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -227,15 +239,12 @@ TEST_F(FileIOTest, UnwritableDirectoryFailsAtOpen) {
     fs::permissions(dir_, fs::perms::all);
     const std::string file = path("locked/out.vmf");
     bool produced = false;
-    std::string message;
-    {
-        Unprivileged unprivileged;
-        if (!unprivileged.usable()) {
-            GTEST_SKIP() << "cannot give up root's privileges";
-        }
-        message = fatalText([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    const std::optional<std::string> message =
+        unprivilegedFailure([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    if (!message) {
+        GTEST_SKIP() << "cannot give up root's privileges";
     }
-    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
     EXPECT_FALSE(produced);
     EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
 }
@@ -245,15 +254,12 @@ TEST_F(FileIOTest, ReadOnlyTargetIsNotReplaced) {
     const std::string file = path("kept.vmf");
     putFile(file, "keep me");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    std::string message;
-    {
-        Unprivileged unprivileged;
-        if (!unprivileged.usable()) {
-            GTEST_SKIP() << "cannot give up root's privileges";
-        }
-        message = fatalText([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+    const std::optional<std::string> message =
+        unprivilegedFailure([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+    if (!message) {
+        GTEST_SKIP() << "cannot give up root's privileges";
     }
-    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
     EXPECT_EQ(fileBytes(file), "keep me");
     EXPECT_EQ(namesInDir(), std::set<std::string>{"kept.vmf"});
 }
@@ -422,15 +428,12 @@ TEST_F(FileIOTest, DirectoryThatCannotBeSyncedIsRefusedBeforeAnythingChanges) {
     fs::permissions(dir_, fs::perms::all);
     const std::string file = path("blind/out.vmf");
     bool produced = false;
-    std::string message;
-    {
-        Unprivileged unprivileged;
-        if (!unprivileged.usable()) {
-            GTEST_SKIP() << "cannot give up root's privileges";
-        }
-        message = fatalText([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    const std::optional<std::string> message =
+        unprivilegedFailure([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); });
+    if (!message) {
+        GTEST_SKIP() << "cannot give up root's privileges";
     }
-    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
     EXPECT_FALSE(produced);
     fs::permissions(dir_ / "blind", fs::perms::owner_all);
     EXPECT_EQ(fileBytes(file), "old");
@@ -632,15 +635,11 @@ TEST_F(FileIOTest, UnreadableFileFailsAtOpen) {
     const std::string file = path("secret.txt");
     putFile(file, "x");
     fs::permissions(file, fs::perms::none);
-    std::string message;
-    {
-        Unprivileged unprivileged;
-        if (!unprivileged.usable()) {
-            GTEST_SKIP() << "cannot give up root's privileges";
-        }
-        message = fatalText([&] { (void)readUtf8File(file); });
+    const std::optional<std::string> message = unprivilegedFailure([&] { (void)readUtf8File(file); });
+    if (!message) {
+        GTEST_SKIP() << "cannot give up root's privileges";
     }
-    EXPECT_EQ(message, file + ": openFile: permission denied (Permission denied)");
+    EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
 }
 
 TEST_F(FileIOTest, WrittenTextReadsBack) {

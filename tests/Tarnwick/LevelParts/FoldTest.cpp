@@ -2,81 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
-#include <random>
 #include <vector>
+
+#include "Support/RandomDetails.hpp"
 
 namespace tarnwick::levelparts::detail {
 namespace {
 
-std::vector<uint32_t> bits(const vmf::Plane& p) {
-    std::vector<uint32_t> out;
-    for (const Vec3* v : {&p.p0, &p.v1, &p.v2, &p.visuals.uaxis.direction, &p.visuals.vaxis.direction}) {
-        for (float f : *v) {
-            out.push_back(std::bit_cast<uint32_t>(f));
-        }
-    }
-    for (float f : {p.visuals.uaxis.scale, p.visuals.uaxis.shift, p.visuals.vaxis.scale, p.visuals.vaxis.shift}) {
-        out.push_back(std::bit_cast<uint32_t>(f));
-    }
-    return out;
-}
+using testing::planeBits;
+using testing::RandomDetails;
 
 // Placing a side from its template must give the very plane that folding
 // its details at that origin gives, for every kind and order of details.
 TEST(SideTemplate, PlacesTheSamePlaneAsTheFoldAtEveryOrigin) {
     const std::vector<Material> materials{{"A", 512, 64}, {"B", 3, 0x7fffffff}, {"C", -16, 1}};
-    std::mt19937 random(12345);
-    std::uniform_real_distribution<float> coordinate(-5000.0f, 5000.0f);
-    std::uniform_int_distribution<int> pick(0, 10);
-    const auto vec = [&] { return Vec3{coordinate(random), coordinate(random) / 7.0f, coordinate(random) / 3.0f}; };
+    RandomDetails random(12345);
     for (int trial = 0; trial < 2000; ++trial) {
-        std::vector<PlaneDetail> details;
-        for (int n = pick(random) % 7; n > 0; --n) {
-            switch (pick(random)) {
-            case 0:
-                details.push_back(DP0{vec()});
-                break;
-            case 1:
-                details.push_back(DUV{vec(), vec()});
-                break;
-            case 2:
-                details.push_back(DMat{{pick(random) % 3, nullptr}});
-                break;
-            case 3:
-                details.push_back(DMUV{vec(), vec()});
-                break;
-            case 4:
-                details.push_back(DMScale{{coordinate(random), 0.25f}});
-                break;
-            case 5:
-                details.push_back(DMShift{{coordinate(random), -coordinate(random)}});
-                break;
-            case 6:
-                details.push_back(DMUVRotH{static_cast<float>(pick(random) * 45)});
-                break;
-            case 7:
-                details.push_back(DMUVRotP{coordinate(random)});
-                break;
-            case 8:
-                details.push_back(DMUVRotB{90.0f});
-                break;
-            case 9:
-                details.push_back(DMUAdd{{vec(), nullptr}});
-                break;
-            default:
-                details.push_back(DMVAdd{{Vec3{0.1f, 0.0f, -0.3f}, nullptr}});
-                break;
-            }
-        }
+        const std::vector<PlaneDetail> details = random.details().details;
         const auto direction = static_cast<Direction>(trial % 6);
         const SideTemplate side = sideTemplate(materials, direction, details);
         for (int o = 0; o < 3; ++o) {
-            const Vec3 origin = o == 0 ? Vec3{-0.0f, 0.0f, -0.0f} : vec();
+            const Vec3 origin = o == 0 ? Vec3{-0.0f, 0.0f, -0.0f} : random.vec();
             const vmf::Plane folded = applyDetails({origin, materials}, details, startPlane(origin, direction));
             const vmf::Plane placed = placeSide(side, origin);
-            ASSERT_EQ(bits(placed), bits(folded)) << "trial " << trial;
+            ASSERT_EQ(planeBits(placed), planeBits(folded)) << "trial " << trial;
             ASSERT_EQ(placed.visuals.materialName, folded.visuals.materialName);
         }
     }
