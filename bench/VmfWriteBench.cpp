@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchSupport.hpp"
 #include "Common/TextSink.hpp"
@@ -29,8 +31,8 @@ World generatedWorld() {
                              &nodrawPlaneE(), &nodrawPlaneN(), &nodrawPlaneS()};
     const char* materials[] = {"TOOLS/TOOLSNODRAW", "DEV/DEV_MEASUREGENERIC01B", "BRICK/BRICKWALL031D",
                                "CONCRETE/CONCRETEFLOOR028A"};
-    World world;
-    world.brushes.reserve(solidCount);
+    std::vector<Brush> brushes;
+    brushes.reserve(solidCount);
     for (int i = 0; i < solidCount; ++i) {
         const float x = static_cast<float>((i % solidsPerRow) * 64 - 12800);
         const float z = static_cast<float>((i / solidsPerRow) * 64 - 12800);
@@ -48,11 +50,12 @@ World generatedWorld() {
         if (i % 5 == 0) {
             brush.editor = Editor{i / 5};
         }
-        world.brushes.push_back(std::move(brush));
+        brushes.push_back(std::move(brush));
     }
+    std::vector<Entity> entities;
     for (int i = 0; i < 20000; ++i) {
         const std::string name = "t" + std::to_string(i);
-        world.entities.push_back(Entity{
+        entities.push_back(Entity{
             {EPString{"classname", "logic_relay"}, EPString{"targetname", name},
              EPVec3{"origin", {static_cast<float>(i), -4.5f, 0.25f}}, EPInt{"StartDisabled", 1},
              EPFloat{"wait", 0.5f}},
@@ -60,10 +63,11 @@ World generatedWorld() {
              EConnection{"OnTrigger", name, "Disable", "", 1.5f, 1}},
             {}});
     }
+    std::vector<Group> groups;
     for (int i = 0; i < solidCount / 5; ++i) {
-        world.groups.push_back(Group{i});
+        groups.push_back(Group{i});
     }
-    return world;
+    return World{std::move(brushes), std::move(entities), std::move(groups)};
 }
 
 } // namespace
@@ -72,9 +76,7 @@ int main() {
     return runBench("VmfWriteBench", [] {
         const World world = generatedWorld();
         std::size_t sides = 0;
-        for (const Brush& brush : world.brushes) {
-            sides += brush.planes.size();
-        }
+        world.brushes.forEach([&sides](const Brush& brush) { sides += brush.planes.size(); });
         const ScratchDir scratch("tarnwick-vmf-bench");
         const WriteFigures figures =
             writeAgainstCopy(scratch.path(), [&world](TextSink& sink) { showsWorld(world, sink); });

@@ -23,11 +23,12 @@ struct CellSolids {
 
 // The timer, then the entities of each cell in ascending cell index:
 // T0, T10, T1, T6, T7, T2, T3, T4, T5, T8, T9, T11 and the trigger. Slot k
-// of cell i is named "t" followed by nameBase + k * cells + i. The wrap
-// flags are read once, when the first cell's T0 is built. A grid without
-// cells gives the timer alone; one whose names would not fit 32 bits is
-// refused.
-std::vector<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap,
-                                          Vec3 gridOrigin, int32_t nameBase, const CellSolids& solids);
+// of cell i is named "t" followed by nameBase + k * cells + i. The entities
+// are made as the list is walked; the wrap flags are read when the first
+// cell's T0 is made. A grid without cells gives the timer alone; one whose
+// names would not fit 32 bits is refused at once.
+common::ProducedList<vmf::Entity> cellGridEntities(int32_t cellsW, int32_t cellsL, float cellSize,
+                                                   WrapAroundSource wrap, Vec3 gridOrigin, int32_t nameBase,
+                                                   CellSolids solids);
 
 } // namespace tarnwick::levels

@@ -9,7 +9,7 @@ namespace {
 // The solids of a sequence placed at a cell's origin; every parameter of
 // the cell sequences stays false.
 std::function<std::vector<vmf::Brush>(Vec3)> placed(const PreparedSequence& sequence) {
-    return [&sequence](Vec3 cellOrigin) {
+    return [sequence](Vec3 cellOrigin) {
         static const std::vector<bool> noValues;
         std::vector<vmf::Brush> brushes;
         levelparts::appendSolids(brushes, levelparts::instantiateSequence(sequence, noValues, cellOrigin));
@@ -22,8 +22,9 @@ std::function<std::vector<vmf::Brush>(Vec3)> placed(const PreparedSequence& sequ
 std::pair<GeneratorState, PieceSet> lifeCells(const PreparedSequence& golTile, const PreparedSequence& golTrigger,
                                               int32_t cellsW, int32_t cellsL, float cellSize,
                                               const WrapAroundSource& wrap, Vec3 gridOrigin, GeneratorState state) {
-    const CellSolids solids{placed(golTile), placed(golTrigger)};
-    return {state, PieceSet{{}, cellGridEntities(cellsW, cellsL, cellSize, wrap, gridOrigin, state.first, solids)}};
+    return {state, PieceSet{{},
+                            cellGridEntities(cellsW, cellsL, cellSize, wrap, gridOrigin, state.first,
+                                             CellSolids{placed(golTile), placed(golTrigger)})}};
 }
 
 CellPieces bindCellPieces(PreparedSequence golTile, PreparedSequence golTrigger) {

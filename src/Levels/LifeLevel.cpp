@@ -1,22 +1,14 @@
 #include "Levels/LifeLevel.hpp"
 
-#include <string_view>
+#include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "Levels/LifeLayout.hpp"
 #include "Levels/TileLayers.hpp"
-#include "Common/TextSink.hpp"
-#include "Tarnwick/VMF/Writer.hpp"
 
 namespace tarnwick::levels {
 
 namespace {
-
-class DiscardingSink final : public TextSink {
-public:
-    void put(std::string_view) override {}
-};
 
 vmf::Entity playerStart(Vec3 origin) {
     return vmf::Entity{{vmf::EPString{"classname", "info_player_start"}, vmf::EPVec3{"origin", origin},
@@ -31,37 +23,26 @@ vmf::World lifeLevel(const TilePieces& tilePieces, const LightPieces& lightPiece
                      int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap) {
     const LifeLayout layout = lifeLayout(cellsW, cellsL, cellSize);
 
-    // The room: two layers of tiles, then one wide cold light over every tile.
-    std::vector<PieceAction> actions =
+    // The room: two layers of tiles, then one wide cold light over every
+    // tile; then the cells. Each action is made when it is reached.
+    const common::IndexedList<PieceAction> tiles =
         tileLayers(tilePieces, layout.tilesW, 2, layout.tilesL, Vec3{layout.minTileW, 0.0f, layout.minTileL});
-    actions.reserve(actions.size() + static_cast<size_t>(layout.tilesW) * static_cast<size_t>(layout.tilesL));
-    for (int32_t k = 0; k < layout.tilesL; ++k) {
-        for (int32_t j = 0; j < layout.tilesW; ++j) {
-            const Vec3 origin{stepOffset(layout.minTileW, 256, j), 160.0f, stepOffset(layout.minTileL, 256, k)};
-            actions.push_back(lightPieces(false, false, false, true, origin));
+    const auto columns = static_cast<std::size_t>(layout.tilesW);
+    const std::size_t lights = columns * static_cast<std::size_t>(layout.tilesL);
+    const auto action = [tiles, lights, columns, layout, lightPieces, cellPieces, cellsW, cellsL, cellSize,
+                         wrap](std::size_t a) -> PieceAction {
+        if (a < tiles.size()) {
+            return tiles[a];
         }
-    }
-    auto [roomState, results] = levelparts::runGenerators(actions, levelparts::initialGeneratorState);
-
-    // The cell action comes last, so running it on its own after the room is
-    // the same as running it at the end of the room's list. Before the first
-    // cell's T0, where the wrap flags are read, the writer meets every world
-    // solid and then the room's entities, in this order: whatever it would
-    // refuse there (a held model fault, a number it cannot write) is raised
-    // here first, by writing them once to nowhere.
-    DiscardingSink nowhere;
-    for (const PieceSet& result : results) {
-        for (const vmf::Brush& brush : result.worldSolids) {
-            vmf::showsSolid(brush, nowhere);
+        if (const std::size_t i = a - tiles.size(); i < lights) {
+            const Vec3 origin{stepOffset(layout.minTileW, 256, static_cast<int32_t>(i % columns)), 160.0f,
+                              stepOffset(layout.minTileL, 256, static_cast<int32_t>(i / columns))};
+            return lightPieces(false, false, false, true, origin);
         }
-    }
-    for (const PieceSet& result : results) {
-        for (const vmf::Entity& entity : result.entities) {
-            vmf::showsEntity(entity, nowhere);
-        }
-    }
-    auto [finalState, cells] = cellPieces(cellsW, cellsL, cellSize, wrap, layout.gridOrigin)(roomState);
-    results.push_back(std::move(cells));
+        return cellPieces(cellsW, cellsL, cellSize, wrap, layout.gridOrigin);
+    };
+    auto [finalState, results] = levelparts::runGenerators(
+        common::IndexedList<PieceAction>(tiles.size() + lights + 1, action), levelparts::initialGeneratorState);
     return assembleWorld(finalState, std::move(results), {}, {playerStart(layout.playerOrigin)});
 }
 

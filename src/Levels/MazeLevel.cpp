@@ -1,8 +1,8 @@
 #include "Levels/MazeLevel.hpp"
 
 #include <cstddef>
-#include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +18,11 @@ namespace tarnwick::levels {
 namespace {
 
 constexpr int64_t cellSize = 256;
+
+// A cell's marks.
+constexpr uint8_t passageEast = 1;
+constexpr uint8_t passageSouth = 2;
+constexpr uint8_t warmLight = 4;
 
 float nextNumber(FloatStream& stream) {
     const std::optional<float> r = stream.next();
@@ -47,42 +52,6 @@ float gridOffset(int32_t cells) {
     return static_cast<float>(-cellSize * int64_t{cells / 2});
 }
 
-// The actions 0 .. count - 1, each made by `make` when runGenerators reaches
-// it, so that a large maze never holds all its actions at once.
-template <class Make>
-class ActionRange {
-public:
-    class Iterator {
-    public:
-        using iterator_concept = std::input_iterator_tag;
-        using value_type = PieceAction;
-        using difference_type = std::ptrdiff_t;
-
-        Iterator() = default;
-        Iterator(const Make* make, int64_t at) : make_(make), at_(at) {}
-        PieceAction operator*() const { return (*make_)(at_); }
-        Iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        void operator++(int) { ++at_; }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
-
-    private:
-        const Make* make_ = nullptr;
-        int64_t at_ = 0;
-    };
-
-    ActionRange(Make make, int64_t count) : make_(std::move(make)), count_(count) {}
-    Iterator begin() const { return Iterator(&make_, 0); }
-    Iterator end() const { return Iterator(&make_, count_); }
-    std::size_t size() const { return static_cast<std::size_t>(count_); }
-
-private:
-    Make make_;
-    int64_t count_;
-};
-
 vmf::Entity playerStart(float xOffset, float zOffset, int64_t sx, int64_t sz, float heading) {
     const float x = xOffset + static_cast<float>(cellSize * sx + cellSize / 2);
     const float z = zOffset + static_cast<float>(cellSize * sz + cellSize / 2);
@@ -108,35 +77,58 @@ vmf::World genMaze(const TilePieces& tilePieces, const LightPieces& lightPieces,
     const int64_t sz = pickIndex(cellsL, *r2);
     const auto heading = static_cast<float>(90 * pickIndex(4, *r3));
 
-    MazeGrid grid = buildMazeGraph(cellsW, cellsL, static_cast<int32_t>(sx), static_cast<int32_t>(sz));
-    const MazeGraph carved = startTreeWalk(std::move(grid.graph), stream);
-    const MazeGraph reversed = reverseEdges(carved);
-    const CellCoordinates& coordinates = grid.cellCoordinates;
+    // What the tiles and lights need of the carving, one byte per cell: the
+    // passages east and south (west and north are those of the neighbours),
+    // and the light. The graphs go once it is read.
+    const int64_t cells = int64_t{cellsW} * int64_t{cellsL};
+    auto marks = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(cells));
+    {
+        MazeGrid grid = buildMazeGraph(cellsW, cellsL, static_cast<int32_t>(sx), static_cast<int32_t>(sz));
+        const MazeGraph carved = startTreeWalk(std::move(grid.graph), stream);
+        const MazeGraph reversed = reverseEdges(carved);
+        for (int64_t c = 0; c < cells; ++c) {
+            const auto [x, z] = grid.cellCoordinates[static_cast<std::size_t>(c)];
+            uint8_t& mark = (*marks)[static_cast<std::size_t>(c)];
+            if (x < cellsW - 1 && passageOpen(carved, reversed, c, c + 1)) {
+                mark |= passageEast;
+            }
+            if (z < cellsL - 1 && passageOpen(carved, reversed, c, c + cellsW)) {
+                mark |= passageSouth;
+            }
+        }
+    }
+    // One number per cell, in cell order, after the walk's.
+    for (uint8_t& mark : *marks) {
+        if (nextNumber(stream) < 0.25f) {
+            mark |= warmLight;
+        }
+    }
 
     const float xOffset = gridOffset(cellsW);
     const float zOffset = gridOffset(cellsL);
-    const int64_t cells = static_cast<int64_t>(coordinates.size());
+    const CellCoordinates coordinates(cellsW, cellsL);
 
-    // Tile then light for every cell in index order; each light takes the
-    // next number of the stream as the actions run.
-    const auto action = [&](int64_t a) -> PieceAction {
-        const int64_t c = a / 2;
+    // Tile then light for every cell in index order, each made when it is
+    // reached.
+    const auto action = [tilePieces, lightPieces, marks, coordinates, cellsW, cellsL, xOffset,
+                         zOffset](std::size_t a) -> PieceAction {
+        const auto c = static_cast<int64_t>(a / 2);
         const auto [x, z] = coordinates[static_cast<std::size_t>(c)];
         const Vec3 origin{xOffset + static_cast<float>(cellSize * x), 0.0f,
                           zOffset + static_cast<float>(cellSize * z)};
+        const auto mark = [&marks](int64_t cell) { return (*marks)[static_cast<std::size_t>(cell)]; };
         if (a % 2 == 0) {
-            const auto wall = [&](bool border, int64_t neighbour) {
-                return border || !passageOpen(carved, reversed, c, neighbour);
-            };
-            const Walls walls{wall(x == 0, c - 1), wall(x == cellsW - 1, c + 1), wall(z == 0, c - cellsW),
-                              wall(z == cellsL - 1, c + cellsW)};
+            const Walls walls{x == 0 || (mark(c - 1) & passageEast) == 0, x == cellsW - 1 || (mark(c) & passageEast) == 0,
+                              z == 0 || (mark(c - cellsW) & passageSouth) == 0,
+                              z == cellsL - 1 || (mark(c) & passageSouth) == 0};
             return tilePieces(true, true, walls, Corners{true, true, true, true}, origin);
         }
-        const bool warm = nextNumber(stream) < 0.25f;
+        const bool warm = (mark(c) & warmLight) != 0;
         return lightPieces(false, !warm, warm, false, origin);
     };
     auto [finalState, results] =
-        levelparts::runGenerators(ActionRange(action, 2 * cells), levelparts::initialGeneratorState);
+        levelparts::runGenerators(common::IndexedList<PieceAction>(static_cast<std::size_t>(2 * cells), action),
+                                  levelparts::initialGeneratorState);
 
     return assembleWorld(finalState, std::move(results), {playerStart(xOffset, zOffset, sx, sz, heading)});
 }

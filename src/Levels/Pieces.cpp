@@ -1,5 +1,6 @@
 #include "Levels/Pieces.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace tarnwick::levels {
@@ -7,20 +8,66 @@ namespace tarnwick::levels {
 namespace {
 
 using levelparts::Solids;
+using BrushVisit = common::ProducedList<vmf::Brush>::Visit;
+using EntityVisit = common::ProducedList<vmf::Entity>::Visit;
 
-// One list of a tile's floor, wall and ceiling solids; a cut in one part
-// ends the list there.
-Solids concatenate(std::initializer_list<Solids*> parts) {
-    Solids out;
-    for (Solids* part : parts) {
-        levelparts::appendSolids(out.brushes, Solids{std::move(part->brushes), nullptr});
-        if (part->cut) {
-            out.cut = std::move(part->cut);
-            break;
-        }
+// A tile's flags in the order the sequences take them.
+struct TileFlags {
+    bool floorCenterTiles;
+    bool ceilingCenterTiles;
+    Walls walls;
+    Corners corners;
+
+    std::vector<bool> wallsAndCorners() const {
+        return {walls.wallW,      walls.wallE,      walls.wallN,      walls.wallS,
+                corners.cornerNW, corners.cornerSW, corners.cornerNE, corners.cornerSE};
     }
-    return out;
-}
+
+    std::vector<bool> centred(bool centerTiles) const {
+        std::vector<bool> flags = wallsAndCorners();
+        flags.insert(flags.begin(), centerTiles);
+        return flags;
+    }
+
+    // The ten flags as bits.
+    uint32_t key() const {
+        uint32_t bits = (floorCenterTiles ? 2u : 0u) | (ceilingCenterTiles ? 1u : 0u);
+        for (const bool flag : wallsAndCorners()) {
+            bits = bits << 1 | (flag ? 1u : 0u);
+        }
+        return bits;
+    }
+};
+
+// One tile at its place.
+struct Tile {
+    std::shared_ptr<const TileSequences> sequences;
+    TileFlags flags;
+    Vec3 origin;
+
+    // Floor, walls and ceiling in one list; a cut in one part ends the list
+    // there, and the parts after it are not needed.
+    Solids worldSolids() const {
+        const std::vector<bool> walls = flags.wallsAndCorners();
+        Solids out = levelparts::instantiateSequence(sequences->corridorFloor, flags.centred(flags.floorCenterTiles),
+                                                     origin);
+        for (const auto& [sequence, values] :
+             {std::pair{&sequences->corridorWalls, walls},
+              std::pair{&sequences->corridorCeiling, flags.centred(flags.ceilingCenterTiles)}}) {
+            if (out.cut) {
+                break;
+            }
+            Solids part = levelparts::instantiateSequence(*sequence, values, origin);
+            levelparts::appendSolids(out.brushes, Solids{std::move(part.brushes), nullptr});
+            out.cut = std::move(part.cut);
+        }
+        return out;
+    }
+
+    Solids details() const {
+        return levelparts::instantiateSequence(sequences->corridorDetails, flags.wallsAndCorners(), origin);
+    }
+};
 
 const std::vector<vmf::EntityProperty>& detailProperties() {
     static const std::vector<vmf::EntityProperty> properties{vmf::EPString{"classname", "func_detail"}};
@@ -28,14 +75,12 @@ const std::vector<vmf::EntityProperty>& detailProperties() {
 }
 
 // The piece's detail solids in one func_detail entity; none without solids.
-std::vector<vmf::Entity> detailEntity(Solids solids, std::optional<vmf::Editor> editor) {
-    std::vector<vmf::Entity> entities;
+void visitDetailEntity(Solids solids, std::optional<vmf::Editor> editor, const EntityVisit& visit) {
     if (!solids.brushes.empty() || solids.cut) {
         vmf::Entity entity{detailProperties(), {}, {}, editor};
         levelparts::appendSolids(entity.brushes, std::move(solids));
-        entities.push_back(std::move(entity));
+        visit(entity);
     }
-    return entities;
 }
 
 // The tile forms a group with two or more world solids, or one and a detail
@@ -52,10 +97,46 @@ bool formsGroup(const Solids& world, const Solids& details) {
     return details.hasElement(0);
 }
 
+bool decideGroup(const Tile& tile) {
+    GroupDecisions::Decision& known = (*tile.sequences->decisions)[tile.flags.key()];
+    if (known == GroupDecisions::unknown) {
+        known = formsGroup(tile.worldSolids(), tile.details()) ? GroupDecisions::grouped : GroupDecisions::notGrouped;
+    }
+    return known == GroupDecisions::grouped;
+}
+
+PieceAction tileAction(Tile tile) {
+    return [tile = std::move(tile)](GeneratorState state) {
+        std::optional<vmf::Editor> editor;
+        if (decideGroup(tile)) {
+            editor = vmf::Editor{state.second};
+            state.second += 1;
+        }
+        PieceSet pieces{
+            common::ProducedList<vmf::Brush>([tile, editor](const BrushVisit& visit) {
+                Solids world = tile.worldSolids();
+                for (vmf::Brush& brush : world.brushes) {
+                    brush.editor = editor;
+                    visit(brush);
+                }
+                if (world.cut) {
+                    visit(vmf::Brush{{}, std::nullopt, world.cut});
+                }
+            }),
+            common::ProducedList<vmf::Entity>(
+                [tile, editor](const EntityVisit& visit) { visitDetailEntity(tile.details(), editor, visit); }),
+        };
+        return std::pair{state, std::move(pieces)};
+    };
+}
+
 PieceAction detailPiece(PreparedSequence sequence, std::vector<bool> values, Vec3 origin) {
     return [sequence = std::move(sequence), values = std::move(values), origin](GeneratorState state) {
-        return std::pair{state,
-                         PieceSet{{}, detailEntity(levelparts::instantiateSequence(sequence, values, origin), {})}};
+        return std::pair{state, PieceSet{{},
+                                         common::ProducedList<vmf::Entity>([sequence, values, origin](const EntityVisit& visit) {
+                                             visitDetailEntity(levelparts::instantiateSequence(sequence, values, origin),
+                                                               std::nullopt, visit);
+                                         })}};
     };
 }
 
@@ -63,33 +144,8 @@ PieceAction detailPiece(PreparedSequence sequence, std::vector<bool> values, Vec
 
 PieceAction buildTilePieces(const TileSequences& sequences, bool floorCenterTiles, bool ceilingCenterTiles,
                             Walls walls, Corners corners, Vec3 origin) {
-    return [sequences, floorCenterTiles, ceilingCenterTiles, walls, corners, origin](GeneratorState state) {
-        const std::vector<bool> flags{walls.wallW,      walls.wallE,      walls.wallN,      walls.wallS,
-                                      corners.cornerNW, corners.cornerSW, corners.cornerNE, corners.cornerSE};
-        std::vector<bool> floorFlags{floorCenterTiles};
-        floorFlags.insert(floorFlags.end(), flags.begin(), flags.end());
-        std::vector<bool> ceilingFlags{ceilingCenterTiles};
-        ceilingFlags.insert(ceilingFlags.end(), flags.begin(), flags.end());
-
-        Solids floor = levelparts::instantiateSequence(sequences.corridorFloor, floorFlags, origin);
-        Solids wallSolids = levelparts::instantiateSequence(sequences.corridorWalls, flags, origin);
-        Solids ceiling = levelparts::instantiateSequence(sequences.corridorCeiling, ceilingFlags, origin);
-        Solids world = concatenate({&floor, &wallSolids, &ceiling});
-        Solids details = levelparts::instantiateSequence(sequences.corridorDetails, flags, origin);
-
-        std::optional<vmf::Editor> editor;
-        if (formsGroup(world, details)) {
-            editor = vmf::Editor{state.second};
-            for (vmf::Brush& brush : world.brushes) {
-                brush.editor = editor;
-            }
-            state.second += 1;
-        }
-        PieceSet pieces;
-        levelparts::appendSolids(pieces.worldSolids, std::move(world));
-        pieces.entities = detailEntity(std::move(details), editor);
-        return std::pair{state, std::move(pieces)};
-    };
+    return tileAction(Tile{std::make_shared<const TileSequences>(sequences),
+                           TileFlags{floorCenterTiles, ceilingCenterTiles, walls, corners}, origin});
 }
 
 PieceAction buildLightPieces(const PreparedSequence& corridorLights, bool thinWhite, bool thinCold, bool thinWarm,
@@ -105,9 +161,9 @@ PieceAction buildStairPieces(const PreparedSequence& corridorStairs, bool starts
 }
 
 TilePieces bindTilePieces(TileSequences sequences) {
-    return [sequences = std::move(sequences)](bool floorCenterTiles, bool ceilingCenterTiles, Walls walls,
-                                              Corners corners, Vec3 origin) {
-        return buildTilePieces(sequences, floorCenterTiles, ceilingCenterTiles, walls, corners, origin);
+    return [shared = std::make_shared<const TileSequences>(std::move(sequences))](
+               bool floorCenterTiles, bool ceilingCenterTiles, Walls walls, Corners corners, Vec3 origin) {
+        return tileAction(Tile{shared, TileFlags{floorCenterTiles, ceilingCenterTiles, walls, corners}, origin});
     };
 }
 
@@ -125,34 +181,30 @@ StairPieces bindStairPieces(PreparedSequence corridorStairs) {
     };
 }
 
-vmf::World assembleWorld(GeneratorState finalState, std::vector<PieceSet> results, std::vector<vmf::Entity> before,
-                         std::vector<vmf::Entity> after) {
-    vmf::World world;
-    std::size_t brushes = 0;
-    std::size_t entities = before.size() + after.size();
-    for (const PieceSet& piece : results) {
-        brushes += piece.worldSolids.size();
-        entities += piece.entities.size();
-    }
-    world.brushes.reserve(brushes);
-    world.entities = std::move(before);
-    world.entities.reserve(entities);
-    for (PieceSet& piece : results) {
-        for (vmf::Brush& brush : piece.worldSolids) {
-            world.brushes.push_back(std::move(brush));
-        }
-        for (vmf::Entity& entity : piece.entities) {
-            world.entities.push_back(std::move(entity));
-        }
-    }
-    results.clear();
-    for (vmf::Entity& entity : after) {
-        world.entities.push_back(std::move(entity));
-    }
-    for (int32_t id = 0; id < finalState.second; ++id) {
-        world.groups.push_back(vmf::Group{id});
-    }
-    return world;
+vmf::World assembleWorld(GeneratorState finalState, common::ProducedList<PieceSet> results,
+                         std::vector<vmf::Entity> before, std::vector<vmf::Entity> after) {
+    const auto shared = std::make_shared<const common::ProducedList<PieceSet>>(std::move(results));
+    const int32_t groups = finalState.second;
+    return vmf::World{
+        common::ProducedList<vmf::Brush>([shared](const BrushVisit& visit) {
+            shared->forEach([&visit](const PieceSet& piece) { piece.worldSolids.forEach(visit); });
+        }),
+        common::ProducedList<vmf::Entity>(
+            [shared, before = std::move(before), after = std::move(after)](const EntityVisit& visit) {
+                for (const vmf::Entity& entity : before) {
+                    visit(entity);
+                }
+                shared->forEach([&visit](const PieceSet& piece) { piece.entities.forEach(visit); });
+                for (const vmf::Entity& entity : after) {
+                    visit(entity);
+                }
+            }),
+        common::ProducedList<vmf::Group>([groups](const common::ProducedList<vmf::Group>::Visit& visit) {
+            for (int32_t id = 0; id < groups; ++id) {
+                visit(vmf::Group{id});
+            }
+        }),
+    };
 }
 
 } // namespace tarnwick::levels

@@ -4,8 +4,15 @@
 // corridor model's prepared sequences, as world solids, detail entities and
 // editor groups. The levels receive them bound to their sequences, as plain
 // callables, so a level never handles sequences itself.
+//
+// An action settles only its state step when it runs: a tile's group
+// decision. Its solids and entities are instantiated when the writer walks
+// them, so a level of any size is written in bounded memory.
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,10 +26,10 @@ using levelparts::GeneratorState;
 using levelparts::PreparedSequence;
 using vmf::Vec3;
 
-// What one piece adds to a map.
+// What one piece adds to a map, each list made when it is walked.
 struct PieceSet {
-    std::vector<vmf::Brush> worldSolids;
-    std::vector<vmf::Entity> entities;
+    common::ProducedList<vmf::Brush> worldSolids;
+    common::ProducedList<vmf::Entity> entities;
 };
 
 using PieceAction = levelparts::GeneratorAction<PieceSet>;
@@ -57,11 +64,24 @@ using LightPieces =
 using StairPieces =
     std::function<PieceAction(bool startsOnFloor, bool endsAtTop, StairDirections directions, Vec3 origin)>;
 
+// Whether a tile groups depends on its flags alone (its origin only moves
+// its solids), so each of the 1024 flag sets is decided once and kept.
+class GroupDecisions {
+public:
+    enum Decision : int8_t { unknown, grouped, notGrouped };
+    Decision& operator[](uint32_t flags) { return decisions_[flags]; }
+
+private:
+    std::array<Decision, 1024> decisions_{};
+};
+
 struct TileSequences {
     PreparedSequence corridorFloor;
     PreparedSequence corridorWalls;
     PreparedSequence corridorDetails;
     PreparedSequence corridorCeiling;
+    // Shared by the copies of these sequences.
+    std::shared_ptr<GroupDecisions> decisions = std::make_shared<GroupDecisions>();
 };
 
 // A tile: floor, wall and ceiling solids into the world, detail solids into
@@ -84,8 +104,8 @@ StairPieces bindStairPieces(PreparedSequence corridorStairs);
 
 // The World of a level's results: their world solids and entities in action
 // order (with `before` in front of the entities and `after` behind them) and
-// the groups 0 .. second counter - 1.
-vmf::World assembleWorld(GeneratorState finalState, std::vector<PieceSet> results,
+// the groups 0 .. second counter - 1, each list walking the results anew.
+vmf::World assembleWorld(GeneratorState finalState, common::ProducedList<PieceSet> results,
                          std::vector<vmf::Entity> before = {}, std::vector<vmf::Entity> after = {});
 
 } // namespace tarnwick::levels

@@ -19,8 +19,8 @@ float stepOffset(float base, int32_t step, int32_t index);
 // layer from the bottom, in each layer column by column from the first. Tile
 // (j, l, k) lies at base + (256 j, 160 l, 256 k); the bottom layer has its
 // floor centre tiles, the top layer its ceiling centre tiles. Empty when any
-// count is below 1.
-std::vector<PieceAction> tileLayers(const TilePieces& tilePieces, int32_t columns, int32_t layers, int32_t rows,
-                                    Vec3 base);
+// count is below 1. Each action is made when it is read.
+common::IndexedList<PieceAction> tileLayers(const TilePieces& tilePieces, int32_t columns, int32_t layers,
+                                            int32_t rows, Vec3 base);
 
 } // namespace tarnwick::levels

@@ -9,6 +9,7 @@
 
 #include "Common/Utf8.hpp"
 #include "Levels/Pieces.hpp"
+#include "Support/Listed.hpp"
 
 namespace tarnwick::app {
 namespace {
@@ -64,7 +65,8 @@ levelparts::Collection corridorFlags() {
     return levelparts::readLevelParts(model);
 }
 
-std::set<std::string> materialsOf(const PieceSet& pieces) {
+std::set<std::string> materialsOf(const PieceSet& made) {
+    const testing::ListedPieces pieces = testing::listed(made);
     std::set<std::string> names;
     auto add = [&](const std::vector<vmf::Brush>& brushes) {
         for (const vmf::Brush& brush : brushes) {
@@ -136,7 +138,8 @@ TEST(PreparedBuilders, ReferenceMapIsBuiltOnce) {
     PreparedBuilders builders(corridorFlags(), levelparts::readLevelParts(U""));
     const std::shared_ptr<const vmf::World> first = builders.referenceWorld();
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(first->brushes.empty() && first->entities.empty());
+    const testing::ListedWorld world = testing::listed(*first);
+    EXPECT_FALSE(world.brushes.empty() && world.entities.empty());
     EXPECT_EQ(builders.referenceWorld(), first);
 }
 

@@ -36,10 +36,10 @@ CellSolids noSolids() {
     return CellSolids{[](Vec3) { return std::vector<Brush>{}; }, [](Vec3) { return std::vector<Brush>{}; }};
 }
 
-// The grid's entities with no solids in the tiles and triggers.
+// The grid's entities with no solids in the tiles and triggers, made.
 std::vector<Entity> plainGrid(int32_t cellsW, int32_t cellsL, float cellSize, const WrapAroundSource& wrap,
                               Vec3 gridOrigin, int32_t nameBase) {
-    return cellGridEntities(cellsW, cellsL, cellSize, wrap, gridOrigin, nameBase, noSolids());
+    return common::elementsOf(cellGridEntities(cellsW, cellsL, cellSize, wrap, gridOrigin, nameBase, noSolids()));
 }
 
 WrapAroundSource wrapping(bool x, bool z) {
@@ -277,8 +277,8 @@ std::string expectedSingleCell(bool wrapped) {
 TEST(CellGrid, WritesTheSingleCellGridByteForByte) {
     for (const bool wrapped : {false, true}) {
         SCOPED_TRACE(wrapped ? "wrapped both ways" : "not wrapped");
-        const std::vector<Entity> entities =
-            cellGridEntities(1, 1, 1.0f, wrapping(wrapped, wrapped), {127.5f, 16, 127.5f}, 0, markerSolids());
+        const std::vector<Entity> entities = common::elementsOf(
+            cellGridEntities(1, 1, 1.0f, wrapping(wrapped, wrapped), {127.5f, 16, 127.5f}, 0, markerSolids()));
         EXPECT_EQ(entitiesText(entities), expectedSingleCell(wrapped));
     }
 }
@@ -485,7 +485,7 @@ TEST(CellGrid, PutsTileAndTriggerSolidsAtTheCellOrigin) {
                             }};
     const float third = 85.33333587646484375f;
     const std::vector<Entity> entities =
-        cellGridEntities(7, 2, third, wrapping(false, false), {0.1f, 16, -32}, 0, solids);
+        common::elementsOf(cellGridEntities(7, 2, third, wrapping(false, false), {0.1f, 16, -32}, 0, solids));
     ASSERT_EQ(tiles.size(), 14u);
     ASSERT_EQ(triggers, tiles);
     EXPECT_EQ(tiles[0], (Vec3{0.1f, 16, -32}));
@@ -515,7 +515,10 @@ TEST(CellGrid, ReadsTheWrapFlagsOnceAtTheFirstCell) {
         ++reads;
         return WrapAround{true, false};
     };
-    const std::vector<Entity> entities = plainGrid(3, 3, 64.0f, counted, {0, 16, 0}, 0);
+    // Nothing is read before the entities are made.
+    const common::ProducedList<Entity> grid = cellGridEntities(3, 3, 64.0f, counted, {0, 16, 0}, 0, noSolids());
+    EXPECT_EQ(reads, 0);
+    const std::vector<Entity> entities = common::elementsOf(grid);
     EXPECT_EQ(reads, 1);
     // The flags reach every cell: the wrapped corner takes its west neighbour
     // from the last column.

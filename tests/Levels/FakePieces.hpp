@@ -2,8 +2,10 @@
 
 // Piece builders that record every call and return marked pieces: a tile
 // gives one world solid and one entity, a light or stair one entity, each
-// marked with its kind and call number ("tile 3"). Tiles group when asked,
-// taking the state's second counter as their id.
+// marked with its kind and number ("tile 3"). A level makes its pieces again
+// whenever its lists are walked, so a piece is numbered by the first call
+// that asked for it. Tiles group when asked, taking the state's second
+// counter as their id.
 
 #include <memory>
 #include <string>
@@ -21,6 +23,18 @@ struct PieceCall {
 };
 
 using PieceLog = std::vector<PieceCall>;
+
+// Logs the call; its number is that of the first call with the same
+// arguments.
+inline std::size_t logCall(PieceLog& log, PieceCall call) {
+    std::size_t number = 0;
+    while (number < log.size() && !(log[number].kind == call.kind && log[number].flags == call.flags &&
+                                     log[number].origin == call.origin)) {
+        ++number;
+    }
+    log.push_back(std::move(call));
+    return number;
+}
 
 inline std::string flagText(std::initializer_list<bool> flags) {
     std::string text;
@@ -58,10 +72,11 @@ inline std::string markerOf(const vmf::Brush& brush) {
 inline TilePieces fakeTilePieces(PieceLog& log, bool groupTiles) {
     return [&log, groupTiles](bool floorCenterTiles, bool ceilingCenterTiles, Walls walls, Corners corners,
                               Vec3 origin) -> PieceAction {
-        const std::string marker = "tile " + std::to_string(log.size());
-        log.push_back(PieceCall{"tile", flagText({floorCenterTiles, ceilingCenterTiles}) + " " + wallText(walls) +
-                                            " " + cornerText(corners),
-                                origin});
+        const std::string marker =
+            "tile " + std::to_string(logCall(log, PieceCall{"tile",
+                                                            flagText({floorCenterTiles, ceilingCenterTiles}) + " " +
+                                                                wallText(walls) + " " + cornerText(corners),
+                                                            origin}));
         return [marker, origin, groupTiles](GeneratorState state) {
             if (!groupTiles) {
                 return std::pair{state, PieceSet{{markerSolid(marker, origin, std::nullopt)},
@@ -80,18 +95,20 @@ inline PieceAction markedEntityAction(const std::string& marker) {
 
 inline LightPieces fakeLightPieces(PieceLog& log) {
     return [&log](bool thinWhite, bool thinCold, bool thinWarm, bool wideCold, Vec3 origin) {
-        const std::string marker = "light " + std::to_string(log.size());
-        log.push_back(PieceCall{"light", flagText({thinWhite, thinCold, thinWarm, wideCold}), origin});
+        const std::string marker =
+            "light " + std::to_string(logCall(log, PieceCall{"light", flagText({thinWhite, thinCold, thinWarm, wideCold}),
+                                                             origin}));
         return markedEntityAction(marker);
     };
 }
 
 inline StairPieces fakeStairPieces(PieceLog& log) {
     return [&log](bool startsOnFloor, bool endsAtTop, StairDirections d, Vec3 origin) {
-        const std::string marker = "stair " + std::to_string(log.size());
-        log.push_back(PieceCall{"stair", flagText({startsOnFloor, endsAtTop}) + " " +
-                                             flagText({d.dirW, d.dirE, d.dirN, d.dirS}),
-                                origin});
+        const std::string marker =
+            "stair " + std::to_string(logCall(log, PieceCall{"stair",
+                                                             flagText({startsOnFloor, endsAtTop}) + " " +
+                                                                 flagText({d.dirW, d.dirE, d.dirN, d.dirS}),
+                                                             origin}));
         return markedEntityAction(marker);
     };
 }

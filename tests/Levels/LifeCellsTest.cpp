@@ -11,6 +11,7 @@
 #include "Levels/SmallCorridors.hpp"
 #include "Tarnwick/LevelParts/LevelParts.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
+#include "Support/Listed.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::levels {
@@ -40,8 +41,9 @@ TEST(LifeCells, PlacesTheModelsTileAndTriggerInEveryCell) {
     const Collection model = fixtureModel();
     const PreparedSequence golTile = prepareSequence(model, U"golTile", {});
     const PreparedSequence golTrigger = prepareSequence(model, U"golTrigger", {});
-    const auto [state, pieces] =
+    const auto [state, made] =
         lifeCells(golTile, golTrigger, 2, 2, 64.0f, noWrap(), {127.5f, 16, -32}, GeneratorState{0, 7});
+    const testing::ListedPieces pieces = testing::listed(made);
     EXPECT_EQ(state, (GeneratorState{0, 7}));
     EXPECT_TRUE(pieces.worldSolids.empty());
     ASSERT_EQ(pieces.entities.size(), 1u + 4u * 13u);
@@ -80,7 +82,10 @@ TEST(LifeCells, BoundCellsNameFromTheStatesFirstCounter) {
     };
     const PieceAction action = cellPieces(2, 1, 64.0f, counted, {0, 16, 0});
     EXPECT_EQ(reads, 0);
-    const auto [state, pieces] = action(GeneratorState{3, 9});
+    const auto [state, made] = action(GeneratorState{3, 9});
+    // The flags are read when the first cell's entities are made.
+    EXPECT_EQ(reads, 0);
+    const testing::ListedPieces pieces = testing::listed(made);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(state, (GeneratorState{3, 9}));
     ASSERT_EQ(pieces.entities.size(), 27u);
@@ -104,14 +109,13 @@ TEST(LifeCells, HoldsAMissingSequenceUntilTheFirstTileIsWritten) {
     const PieceSet pieces = lifeCells(prepareSequence(model, U"golTile", {}), prepareSequence(model, U"golTrigger", {}),
                                       1, 1, 1.0f, counted, {0, 16, 0}, GeneratorState{0, 0})
                                 .second;
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reads, 0);
     StringSink sink;
     EXPECT_EQ(fatalText([&] {
-                  for (const vmf::Entity& entity : pieces.entities) {
-                      vmf::showsEntity(entity, sink);
-                  }
+                  pieces.entities.forEach([&sink](const vmf::Entity& entity) { vmf::showsEntity(entity, sink); });
               }),
               "unknown sequence \"golTile\"");
+    EXPECT_EQ(reads, 1);
     EXPECT_NE(sink.text().find("\"targetname\" \"t9\""), std::string::npos);
     EXPECT_EQ(sink.text().find("func_brush"), std::string::npos);
 }
@@ -127,8 +131,8 @@ TEST(LifeCells, BuildAndWriteASingleCellLevel) {
 
     // Every tile has a floor and a ceiling, so all 18 form groups; the eight
     // border tiles of each layer have corner details; one light per tile.
-    EXPECT_EQ(world.groups.size(), 18u);
-    EXPECT_EQ(world.entities.size(), 16u + 9u + 14u + 1u);
+    EXPECT_EQ(common::elementsOf(world.groups).size(), 18u);
+    EXPECT_EQ(common::elementsOf(world.entities).size(), 16u + 9u + 14u + 1u);
     const std::string text = mapText(world);
     struct Shown {
         const char* material;

@@ -11,6 +11,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/TextSink.hpp"
+#include "Support/Listed.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 #include "TestSupport.hpp"
 
@@ -58,7 +59,9 @@ std::shared_ptr<const FatalError> fault(const char* text) {
 // Piece builders that record what they are asked for and, when their
 // actions run, the state each action receives. Every tile gives one world
 // solid and one entity; a tile whose number is in `grouped` forms a group.
-// Faults can be planted in any piece's solids.
+// Faults can be planted in any piece's solids. Like the real cell builder,
+// the cell action makes its entities, and reads the wrap flags, only when
+// they are walked.
 struct Recorder {
     std::vector<TileCall> tiles;
     std::vector<LightCall> lights;
@@ -71,6 +74,20 @@ struct Recorder {
     int lightEntityFault = -1;
     bool cellEntityFault = false;
     bool cellReadsWrap = false;
+    int cellEntitiesMade = 0;
+
+    // The level makes its pieces again whenever its lists are walked: every
+    // call is recorded, and a piece keeps the number of its first call, found
+    // by its origin, which no two tiles (or lights) share.
+    template <class Call>
+    static size_t number(std::vector<Call>& calls, const Call& call) {
+        size_t first = 0;
+        while (first < calls.size() && !(calls[first].origin == call.origin)) {
+            ++first;
+        }
+        calls.push_back(call);
+        return first;
+    }
 
     static std::string ran(const std::string& what, size_t index, GeneratorState s) {
         return what + " " + std::to_string(index) + " (" + std::to_string(s.first) + ", " + std::to_string(s.second) +
@@ -79,8 +96,7 @@ struct Recorder {
 
     TilePieces tilePieces() {
         return [this](bool floor, bool ceiling, Walls walls, Corners corners, Vec3 origin) -> PieceAction {
-            tiles.push_back({floor, ceiling, walls, corners, origin});
-            const size_t index = tiles.size() - 1;
+            const size_t index = number(tiles, TileCall{floor, ceiling, walls, corners, origin});
             return [this, index](GeneratorState state) {
                 runs.push_back(ran("tile", index, state));
                 bool group = false;
@@ -107,8 +123,7 @@ struct Recorder {
 
     LightPieces lightPieces() {
         return [this](bool thinWhite, bool thinCold, bool thinWarm, bool wideCold, Vec3 origin) -> PieceAction {
-            lights.push_back({thinWhite, thinCold, thinWarm, wideCold, origin});
-            const size_t index = lights.size() - 1;
+            const size_t index = number(lights, LightCall{thinWhite, thinCold, thinWarm, wideCold, origin});
             return [this, index](GeneratorState state) {
                 runs.push_back(ran("light", index, state));
                 Entity entity = marker("light " + std::to_string(index));
@@ -126,14 +141,19 @@ struct Recorder {
             cells.push_back({cellsW, cellsL, cellSize, gridOrigin});
             return [this, wrap](GeneratorState state) {
                 runs.push_back(ran("cells", 0, state));
-                if (cellReadsWrap) {
-                    wrap();
-                }
-                Entity entity = marker("cells");
-                if (cellEntityFault) {
-                    entity.brushes.push_back(Brush{{}, std::nullopt, fault("cell entity fault")});
-                }
-                return std::pair{state, PieceSet{{}, {marker("timer"), entity}}};
+                common::ProducedList<Entity> entities([this, wrap](const common::ProducedList<Entity>::Visit& visit) {
+                    ++cellEntitiesMade;
+                    visit(marker("timer"));
+                    if (cellReadsWrap) {
+                        wrap();
+                    }
+                    Entity entity = marker("cells");
+                    if (cellEntityFault) {
+                        entity.brushes.push_back(Brush{{}, std::nullopt, fault("cell entity fault")});
+                    }
+                    visit(entity);
+                });
+                return std::pair{state, PieceSet{{}, std::move(entities)}};
             };
         };
     }
@@ -142,6 +162,12 @@ struct Recorder {
         return lifeLevel(tilePieces(), lightPieces(), cellPieces(), cellsW, cellsL, cellSize, wrap);
     }
 };
+
+std::string written(const vmf::World& world) {
+    StringSink sink;
+    vmf::showsWorld(world, sink);
+    return sink.text();
+}
 
 WrapAroundSource unread(int& reads) {
     return [&reads] {
@@ -188,7 +214,8 @@ TEST(LifeLevel, LaysOutTheWorkedExample) {
     EXPECT_EQ(r.cells[0].cellSize, 64.0f);
     EXPECT_EQ(r.cells[0].gridOrigin, (Vec3{-160, 16, 32}));
 
-    const Entity& start = world.entities.back();
+    EXPECT_EQ(reads, 0);
+    const Entity start = testing::listed(world).entities.back();
     ASSERT_EQ(start.properties.size(), 3u);
     EXPECT_EQ(vmf::eString(start.properties[0]), "info_player_start");
     EXPECT_EQ(vmf::eKey(start.properties[0]), "classname");
@@ -199,7 +226,6 @@ TEST(LifeLevel, LaysOutTheWorkedExample) {
     EXPECT_TRUE(start.connections.empty());
     EXPECT_TRUE(start.brushes.empty());
     EXPECT_FALSE(start.editor.has_value());
-    EXPECT_EQ(reads, 0);
 }
 
 TEST(LifeLevel, PlacesRoomGridAndPlayerBySize) {
@@ -240,7 +266,7 @@ TEST(LifeLevel, PlacesRoomGridAndPlayerBySize) {
         EXPECT_EQ(r.cells[0].cellsL, c.cellsL);
         EXPECT_EQ(r.cells[0].cellSize, c.cellSize);
         EXPECT_EQ(r.cells[0].gridOrigin, c.gridOrigin);
-        EXPECT_EQ(vmf::eVec3(world.entities.back().properties.at(1)), c.playerOrigin);
+        EXPECT_EQ(vmf::eVec3(testing::listed(world).entities.back().properties.at(1)), c.playerOrigin);
     }
 }
 
@@ -282,21 +308,22 @@ TEST(LifeLevel, ThreadsTheStateAndGroupsWhatTheTilesGrouped) {
     EXPECT_EQ(r.runs[18], "light 0 (0, 3)");
     EXPECT_EQ(r.runs[26], "light 8 (0, 3)");
     EXPECT_EQ(r.runs[27], "cells 0 (0, 3)");
-    ASSERT_EQ(world.groups.size(), 3u);
+    const std::vector<vmf::Group> groups = common::elementsOf(world.groups);
+    ASSERT_EQ(groups.size(), 3u);
     for (int32_t id = 0; id < 3; ++id) {
-        EXPECT_EQ(world.groups[static_cast<size_t>(id)].id, id);
-        EXPECT_FALSE(world.groups[static_cast<size_t>(id)].extra.has_value());
+        EXPECT_EQ(groups[static_cast<size_t>(id)].id, id);
+        EXPECT_FALSE(groups[static_cast<size_t>(id)].extra.has_value());
     }
 
     Recorder ungrouped;
-    EXPECT_TRUE(ungrouped.level(1, 1, 1.0f, unread(reads)).groups.empty());
+    EXPECT_TRUE(common::elementsOf(ungrouped.level(1, 1, 1.0f, unread(reads)).groups).empty());
 }
 
 TEST(LifeLevel, CollectsSolidsAndEntitiesInActionOrderWithThePlayerLast) {
     Recorder r;
     r.grouped = {2};
     int reads = 0;
-    const vmf::World world = r.level(1, 1, 1.0f, unread(reads));
+    const testing::ListedWorld world = testing::listed(r.level(1, 1, 1.0f, unread(reads)));
     ASSERT_EQ(world.brushes.size(), 18u);
     EXPECT_FALSE(world.brushes[1].editor.has_value());
     ASSERT_TRUE(world.brushes[2].editor.has_value());
@@ -337,7 +364,7 @@ TEST(LifeLevel, RefusesBadSizesBeforeBuildingAnything) {
          "cell count and entity names must fit 32-bit integers."},
     };
     for (const BadCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cellsW << " x " << c.cellsL << " of " << c.cellSize);
+        SCOPED_TRACE(::testing::Message() << c.cellsW << " x " << c.cellsL << " of " << c.cellSize);
         Recorder r;
         r.cellReadsWrap = true;
         int reads = 0;
@@ -349,8 +376,8 @@ TEST(LifeLevel, RefusesBadSizesBeforeBuildingAnything) {
     }
 }
 
-// The writer would meet the room's faults before the first cell, where the
-// wrap flags are read: world solids first, then the entities in order.
+// The writer meets the room's faults before the first cell, where the wrap
+// flags are read: world solids first, then the entities in order.
 TEST(LifeLevel, RaisesTheRoomsFirstWrittenFaultBeforeTheCells) {
     struct FaultCase {
         const char* name;
@@ -378,10 +405,14 @@ TEST(LifeLevel, RaisesTheRoomsFirstWrittenFaultBeforeTheCells) {
         r.tileWorldNaN = c.tileWorldNaN;
         r.cellReadsWrap = true;
         int reads = 0;
-        EXPECT_EQ(fatalText([&] { r.level(1, 1, 1.0f, unread(reads)); }), c.message);
+        const vmf::World world = r.level(1, 1, 1.0f, unread(reads));
+        EXPECT_EQ(fatalText([&] { written(world); }), c.message);
         EXPECT_EQ(reads, 0);
-        // Every tile and light ran; the cell action did not.
-        EXPECT_EQ(r.runs.size(), 18u + 9u);
+        // Building the level ran every action's state step; writing stopped
+        // before the cells' entities were made.
+        ASSERT_GE(r.runs.size(), 18u + 9u + 1u);
+        EXPECT_EQ(r.runs[18 + 9], "cells 0 (0, 0)");
+        EXPECT_EQ(r.cellEntitiesMade, 0);
     }
 }
 
@@ -391,16 +422,17 @@ TEST(LifeLevel, LeavesTheCellsFaultsAndWrapFlagsToTheCellAction) {
     r.cellReadsWrap = true;
     int reads = 0;
     const vmf::World world = r.level(1, 1, 1.0f, unread(reads));
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(fatalText([&] { written(world); }), "cell entity fault");
     EXPECT_EQ(reads, 1);
-    StringSink sink;
-    EXPECT_EQ(fatalText([&] { vmf::showsWorld(world, sink); }), "cell entity fault");
 
     Recorder failing;
     failing.cellReadsWrap = true;
     const WrapAroundSource missing = []() -> WrapAround {
         throw FatalError("ConfigFile: Couldn't find an entry for the key \"life.wrapAroundX\"");
     };
-    EXPECT_EQ(fatalText([&] { failing.level(1, 1, 1.0f, missing); }),
+    const vmf::World unwritable = failing.level(1, 1, 1.0f, missing);
+    EXPECT_EQ(fatalText([&] { written(unwritable); }),
               "ConfigFile: Couldn't find an entry for the key \"life.wrapAroundX\"");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Levels/FakePieces.hpp"
 #include "Levels/MazeTestSupport.hpp"
 #include "Levels/SmallCorridors.hpp"
+#include "Support/Listed.hpp"
 #include "Tarnwick/VMF/Writer.hpp"
 #include "TestSupport.hpp"
 
@@ -19,16 +21,18 @@ namespace {
 
 constexpr float belowQuarter = 0.25f - 0x1p-24f;
 
+// The builders are called again whenever the world's lists are walked, so
+// the log lives apart from the maze and grows with every walk.
 struct Maze {
     vmf::World world;
-    PieceLog log;
+    std::shared_ptr<PieceLog> log = std::make_shared<PieceLog>();
     std::size_t taken;
 };
 
 Maze runMaze(int32_t cellsW, int32_t cellsL, std::vector<float> numbers, bool groupTiles = false) {
     Maze maze;
     FixedFloats stream(std::move(numbers));
-    maze.world = genMaze(fakeTilePieces(maze.log, groupTiles), fakeLightPieces(maze.log), cellsW, cellsL, stream);
+    maze.world = genMaze(fakeTilePieces(*maze.log, groupTiles), fakeLightPieces(*maze.log), cellsW, cellsL, stream);
     maze.taken = stream.taken();
     return maze;
 }
@@ -63,8 +67,8 @@ std::string warmLightsOf(const PieceLog& log) {
     return warm;
 }
 
-const vmf::Entity& playerStartOf(const vmf::World& world) {
-    return world.entities.at(0);
+vmf::Entity playerStartOf(const vmf::World& world) {
+    return common::elementsOf(world.entities).at(0);
 }
 
 TEST(MazeLevel, CarvesSmallMazesFromFixedStreams) {
@@ -115,9 +119,9 @@ TEST(MazeLevel, CarvesSmallMazesFromFixedStreams) {
         SCOPED_TRACE(c.name);
         const Maze maze = runMaze(c.cellsW, c.cellsL, c.numbers);
         EXPECT_EQ(maze.taken, c.numbers.size());
-        EXPECT_EQ(wallsOf(maze.log), c.walls);
-        EXPECT_EQ(warmLightsOf(maze.log), c.warm);
-        const vmf::Entity& start = playerStartOf(maze.world);
+        EXPECT_EQ(wallsOf(*maze.log), c.walls);
+        EXPECT_EQ(warmLightsOf(*maze.log), c.warm);
+        const vmf::Entity start = playerStartOf(maze.world);
         ASSERT_EQ(start.properties.size(), 3u);
         EXPECT_EQ(vmf::eString(start.properties[0]), "info_player_start");
         EXPECT_EQ(vmf::eKey(start.properties[1]), "origin");
@@ -261,9 +265,10 @@ TEST(MazeLevel, AssemblesTheWorldInActionOrder) {
     const Case cases[] = {{true, {0, 1, 2, 3}}, {false, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.groupTiles ? "grouped tiles" : "ungrouped tiles");
-        const Maze maze = runMaze(2, 2, {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f}, c.groupTiles);
+        const testing::ListedWorld world =
+            testing::listed(runMaze(2, 2, {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f}, c.groupTiles).world);
         std::vector<std::string> solids;
-        for (const vmf::Brush& brush : maze.world.brushes) {
+        for (const vmf::Brush& brush : world.brushes) {
             solids.push_back(markerOf(brush));
             EXPECT_EQ(brush.editor.has_value(), c.groupTiles);
             if (brush.editor) {
@@ -272,13 +277,13 @@ TEST(MazeLevel, AssemblesTheWorldInActionOrder) {
         }
         EXPECT_EQ(solids, (std::vector<std::string>{"tile 0", "tile 2", "tile 4", "tile 6"}));
         std::vector<std::string> entities;
-        for (const vmf::Entity& entity : maze.world.entities) {
+        for (const vmf::Entity& entity : world.entities) {
             entities.push_back(markerOf(entity));
         }
         EXPECT_EQ(entities, (std::vector<std::string>{"info_player_start", "tile 0", "light 1", "tile 2", "light 3",
                                                       "tile 4", "light 5", "tile 6", "light 7"}));
         std::vector<int32_t> groups;
-        for (const vmf::Group& group : maze.world.groups) {
+        for (const vmf::Group& group : world.groups) {
             groups.push_back(group.id);
             EXPECT_FALSE(group.extra.has_value());
         }
@@ -432,10 +437,13 @@ TEST(MazeLevel, GeneratesTwoThousandSquare) {
     std::vector<uint8_t> openSouth(openEast.size());
     std::size_t cell = 0;
     std::size_t passages = 0;
+    // Recorded as genMaze runs the actions; walking the world makes them again.
     const TilePieces tiles = [&](bool, bool, Walls walls, Corners, Vec3) -> PieceAction {
-        openEast[cell] = walls.wallE ? 0 : 1;
-        openSouth[cell] = walls.wallS ? 0 : 1;
-        passages += (walls.wallE ? 0 : 1) + (walls.wallS ? 0 : 1);
+        if (cell < openEast.size()) {
+            openEast[cell] = walls.wallE ? 0 : 1;
+            openSouth[cell] = walls.wallS ? 0 : 1;
+            passages += (walls.wallE ? 0 : 1) + (walls.wallS ? 0 : 1);
+        }
         ++cell;
         return [](GeneratorState state) { return std::pair{state, PieceSet{}}; };
     };
@@ -443,9 +451,9 @@ TEST(MazeLevel, GeneratesTwoThousandSquare) {
         return [](GeneratorState state) { return std::pair{state, PieceSet{}}; };
     };
     const vmf::World world = genMaze(tiles, lights, side, side, stream);
-    EXPECT_EQ(world.entities.size(), 1u);
     EXPECT_EQ(stream.taken(), static_cast<std::size_t>(3 + 2 * side * side - 1));
     EXPECT_EQ(passages, static_cast<std::size_t>(side) * side - 1);
+    EXPECT_EQ(common::elementsOf(world.entities).size(), 1u);
 
     // Every cell reachable from cell 0 through the open walls.
     std::vector<uint8_t> reached(openEast.size(), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Common/Utf8.hpp"
+#include "Support/Listed.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::levels {
@@ -13,6 +14,7 @@ namespace {
 
 using levelparts::Collection;
 using levelparts::readLevelParts;
+using testing::listed;
 
 const char* const kTileArguments = "wallW, wallE, wallN, wallS, cornerNW, cornerSW, cornerNE, cornerSE";
 
@@ -73,7 +75,8 @@ std::string materials(const std::vector<vmf::Brush>& brushes) {
 
 // The piece set in short: world solids, then "|" and each entity's solids
 // with its group, as "[...]@g".
-std::string shape(const PieceSet& pieces) {
+std::string shape(const PieceSet& made) {
+    const testing::ListedPieces pieces = listed(made);
     std::string out = materials(pieces.worldSolids) + " |";
     for (const vmf::Entity& entity : pieces.entities) {
         EXPECT_EQ(entity.properties.size(), 1u);
@@ -118,7 +121,7 @@ TEST(TilePieces, GroupsTilesOfTwoOrMoreParts) {
         const auto [state, pieces] = tile(c.floorCenter, c.ceilingCenter, c.walls, c.corners, {0, 0, 0})({3, 7});
         EXPECT_EQ(shape(pieces), c.expected);
         EXPECT_EQ(state, (GeneratorState{3, c.second}));
-        for (const vmf::Entity& entity : pieces.entities) {
+        for (const vmf::Entity& entity : listed(pieces).entities) {
             for (const vmf::Brush& brush : entity.brushes) {
                 EXPECT_FALSE(brush.editor) << "detail solids carry no group";
             }
@@ -134,7 +137,7 @@ TEST(TilePieces, FlagsTravelInTheirOrderAndTheOriginToEverySequence) {
     const auto [state, pieces] = bindTilePieces(tileSequences(model))(
         false, false, Walls{false, true, false, true}, Corners{false, true, false, true}, {256, 160, -512})({0, 0});
     EXPECT_EQ(shape(pieces), "WALL@0 WALL@0 |");
-    EXPECT_EQ(pieces.worldSolids.at(1).planes.at(0).p0, (Vec3{256, 160, -512}));
+    EXPECT_EQ(listed(pieces).worldSolids.at(1).planes.at(0).p0, (Vec3{256, 160, -512}));
 }
 
 TEST(DetailPieces, LightsAndStairsNeverGroupAndKeepTheState) {
@@ -201,14 +204,38 @@ TEST(TilePieces, TheGroupDecisionLooksNoFurtherThanItNeeds) {
                   c.raised);
         if (std::string(c.raised) == "(no error)") {
             EXPECT_EQ(fatalText([&] {
-                          levelparts::raiseHeldFault(pieces.worldSolids);
-                          for (const vmf::Entity& entity : pieces.entities) {
+                          const testing::ListedPieces made = listed(pieces);
+                          levelparts::raiseHeldFault(made.worldSolids);
+                          for (const vmf::Entity& entity : made.entities) {
                               levelparts::raiseHeldFault(entity.brushes);
                           }
                       }),
                       c.held);
         }
     }
+}
+
+// The decision depends on the flags alone and is kept for each flag set, but
+// each tile still has its own place and group, and a decision that fails is
+// not kept: every tile that needs it fails.
+TEST(TilePieces, DecidesEachFlagSetOnceAndFailsEveryTimeItFails) {
+    Contents contents;
+    contents.floor = "if (wallN) { if (q) brush() } brush(T mat(F)) brush(B mat(F))";
+    const Collection model = corridorModel(contents);
+    const TilePieces tile = bindTilePieces(tileSequences(model));
+    const Walls north{false, false, true, false};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(fatalText([&] { tile(false, false, north, kNoCorners, {0, 0, 0})({0, 0}); }),
+                  "unknown parameter \"q\" in sequence \"corridorFloor\"");
+    }
+    const auto [first, firstPieces] = tile(false, false, kNoWalls, kNoCorners, {0, 0, 0})({0, 2});
+    const auto [second, secondPieces] = tile(false, false, kNoWalls, kNoCorners, {256, 0, 512})({0, 3});
+    EXPECT_EQ(first, (GeneratorState{0, 3}));
+    EXPECT_EQ(second, (GeneratorState{0, 4}));
+    EXPECT_EQ(shape(firstPieces), "FLOOR@2 FLOOR@2 |");
+    EXPECT_EQ(shape(secondPieces), "FLOOR@3 FLOOR@3 |");
+    EXPECT_EQ(listed(secondPieces).worldSolids.at(0).planes.at(0).p0, (Vec3{256, 0, 512}));
 }
 
 TEST(TilePieces, AnUnknownSequenceFailsAtTheFirstTile) {
@@ -229,7 +256,8 @@ TEST(AssembleWorld, ConcatenatesInActionOrderAndWritesEveryGroup) {
     results.push_back(PieceSet{{solid("a"), solid("b")}, {entity("e1")}});
     results.push_back(PieceSet{{}, {}});
     results.push_back(PieceSet{{solid("c")}, {entity("e2"), entity("e3")}});
-    const vmf::World world = assembleWorld({0, 3}, std::move(results), {entity("first")}, {entity("last")});
+    const testing::ListedWorld world =
+        listed(assembleWorld({0, 3}, std::move(results), {entity("first")}, {entity("last")}));
     EXPECT_EQ(materials(world.brushes), "a b c");
     std::string entities;
     for (const vmf::Entity& e : world.entities) {
@@ -241,7 +269,7 @@ TEST(AssembleWorld, ConcatenatesInActionOrderAndWritesEveryGroup) {
         EXPECT_EQ(world.groups[static_cast<std::size_t>(id)].id, id);
         EXPECT_FALSE(world.groups[static_cast<std::size_t>(id)].extra);
     }
-    EXPECT_TRUE(assembleWorld({5, 0}, {}).groups.empty());
+    EXPECT_TRUE(listed(assembleWorld({5, 0}, {})).groups.empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Levels/FakePieces.hpp"
 #include "Levels/SmallCorridors.hpp"
+#include "Support/Listed.hpp"
 
 namespace tarnwick::levels {
 namespace {
@@ -112,7 +113,7 @@ TEST(ReferenceLevel, ShowsEveryWallAndCornerCombination) {
 }
 
 TEST(ReferenceLevel, GroupsTheTilesInActionOrder) {
-    const vmf::World world = runReference(true).world;
+    const testing::ListedWorld world = testing::listed(runReference(true).world);
     ASSERT_EQ(world.brushes.size(), 94u);
     for (std::size_t i = 0; i < 94; ++i) {
         ASSERT_TRUE(world.brushes[i].editor.has_value());
@@ -137,7 +138,8 @@ TEST(ReferenceLevel, EmptyTilesLeaveOnlyStairsAndLights) {
     const TilePieces emptyTiles = [](bool, bool, Walls, Corners, Vec3) -> PieceAction {
         return [](GeneratorState state) { return std::pair{state, PieceSet{}}; };
     };
-    const vmf::World world = referenceLevel(emptyTiles, fakeStairPieces(log), fakeLightPieces(log));
+    const testing::ListedWorld world =
+        testing::listed(referenceLevel(emptyTiles, fakeStairPieces(log), fakeLightPieces(log)));
     EXPECT_TRUE(world.brushes.empty());
     EXPECT_TRUE(world.groups.empty());
     std::vector<std::string> entities;

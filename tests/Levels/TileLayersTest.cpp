@@ -43,12 +43,14 @@ std::vector<TileCall> calls(int32_t columns, int32_t layers, int32_t rows, Vec3 
             return std::pair{state, PieceSet{{}, {marker}}};
         });
     };
-    const std::vector<PieceAction> actions = tileLayers(recorder, columns, layers, rows, base);
-    EXPECT_EQ(actions.size(), made.size());
+    const common::IndexedList<PieceAction> actions = tileLayers(recorder, columns, layers, rows, base);
+    // Each action is made when it is read.
+    EXPECT_TRUE(made.empty());
     for (size_t i = 0; i < actions.size(); ++i) {
-        EXPECT_EQ(vmf::eInt(actions[i](GeneratorState{0, 0}).second.entities.at(0).properties.at(0)),
-                  static_cast<int32_t>(i));
+        const PieceSet pieces = actions[i](GeneratorState{0, 0}).second;
+        EXPECT_EQ(vmf::eInt(common::elementsOf(pieces.entities).at(0).properties.at(0)), static_cast<int32_t>(i));
     }
+    EXPECT_EQ(actions.size(), made.size());
     return made;
 }
 

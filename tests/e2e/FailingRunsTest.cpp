@@ -56,6 +56,16 @@ std::vector<FailingRun> failingRuns() {
     const std::string noStairs = corridorModel.substr(0, corridorModel.find("sequence corridorStairs"));
     const std::string noTile = lifeModel.substr(0, lifeModel.find("sequence golTile")) +
                                lifeModel.substr(lifeModel.find("sequence golTrigger"));
+    // Only the top layer's south-east tile, the last of a room, has a ceiling
+    // centre with both those walls: its ceiling breaks off behind the solids
+    // that decide its group, so the fault waits for the writer.
+    std::string lastTileBroken = corridorModel;
+    const std::string ceiling = "sequence corridorCeiling(";
+    lastTileBroken.insert(lastTileBroken.find("\n}", lastTileBroken.find(ceiling)),
+                          "\n    if (centerTiles && wallE && wallS) { if (broken) brush(B) }");
+    // A room of 12 x 12 tiles: over a megabyte of its map comes before the
+    // first cell and before the last tile's ceiling.
+    const std::string largeRoom = "int levels.a.cellsW = 40;\nint levels.a.cellsL = 40;\nfloat levels.a.cellSize = 64.0;\n";
     return {
         {"no argument", "", loadingConfig, "Missing argument: the path of the configuration file", {}, {}, {}},
         {"configuration file missing", "", loadingConfig,
@@ -169,6 +179,19 @@ std::vector<FailingRun> failingRuns() {
                    "int levels.a.cellsW = 2;\nint levels.a.cellsL = 2;\nfloat levels.a.cellSize = 64.0;\n"
                    "bool levels.a.wrapAroundX = true;\nint levels.a.wrapAroundZ = 1;\n"),
          "Generating level \"a\"...", "ConfigFile: Couldn't find a bool entry for the key \"levels.a.wrapAroundZ\"", {}, emptyBatchOnly},
+        {"wrap flag missing where the first cell is written, after the room",
+         upToLevels + oneLevel + level("a", "game of life", largeRoom),
+         "Generating level \"a\"...", "ConfigFile: Couldn't find an entry for the key \"levels.a.wrapAroundX\"",
+         oldMap, oldMapKept},
+        {"model fault in the last tile of a large room",
+         "string dataDir = \"data\";\nstring model.corridors = \"broken.tlp\";\n"
+         "string model.gameOfLife = \"life.tlp\";\n" +
+             outputKeys + seedKeys + oneLevel +
+             level("a", "game of life",
+                   largeRoom + "bool levels.a.wrapAroundX = true;\nbool levels.a.wrapAroundZ = true;\n"),
+         "Generating level \"a\"...", "unknown parameter \"broken\" in sequence \"corridorCeiling\"",
+         {{"data/broken.tlp", lastTileBroken}, {"out/a.vmf", "old map"}},
+         {{"data/broken.tlp", lastTileBroken}, {"out/", ""}, {"out/a.vmf", "old map"}, {"out/compile.bat", emptyBatch}}},
         {"corridor model without stairs fails at the first reference level",
          "string dataDir = \"data\";\nstring model.corridors = \"nostairs.tlp\";\n"
          "string model.gameOfLife = \"life.tlp\";\n" +

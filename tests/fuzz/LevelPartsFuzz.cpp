@@ -60,9 +60,9 @@ std::vector<std::u32string> parameterNames(const levelparts::detail::Sequence& s
 std::string writeInstance(const levelparts::PreparedSequence& prepared, const std::vector<bool>& values) {
     CheckedSink sink;
     const std::optional<std::string> failure = fuzz::fatalMessage([&] {
-        vmf::World world;
-        levelparts::appendSolids(world.brushes, levelparts::instantiateSequence(prepared, values, {64.0f, -32.5f, 8.0f}));
-        vmf::showsWorld(world, sink);
+        std::vector<vmf::Brush> solids;
+        levelparts::appendSolids(solids, levelparts::instantiateSequence(prepared, values, {64.0f, -32.5f, 8.0f}));
+        vmf::showsWorld(vmf::World{std::move(solids), {}, {}}, sink);
     });
     return failure ? "failed: " + *failure : sink.text();
 }

@@ -2,7 +2,9 @@
 
 // The map of one level as the builders assemble it, bottom-up, and as the
 // writer reads it. Coordinates are in the internal axes (y up); the writer
-// turns side points and texture directions into map axes.
+// turns side points and texture directions into map axes. The long lists (a
+// world's solids, entities and groups, an entity's connections) may be made
+// on demand while the writer walks them, so a map is never held whole.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "Common/ProducedList.hpp"
 #include "LinAlg/Shapes.hpp"
 
 namespace tarnwick::vmf {
@@ -93,7 +96,7 @@ struct EConnection {
 struct Entity {
     std::vector<EntityProperty> properties;
     // Kept in the order they were built; the writer prints them last first.
-    std::vector<EConnection> connections;
+    common::IndexedList<EConnection> connections;
     std::vector<Brush> brushes;
     std::optional<Editor> editor = std::nullopt;
 };
@@ -105,9 +108,9 @@ struct Group {
 };
 
 struct World {
-    std::vector<Brush> brushes;
-    std::vector<Entity> entities;
-    std::vector<Group> groups;
+    common::ProducedList<Brush> brushes;
+    common::ProducedList<Entity> entities;
+    common::ProducedList<Group> groups;
 };
 
 // The key of any property.

@@ -294,38 +294,9 @@ void writeSolid(VmfText& out, const Brush& brush) {
     out.literal("}");
 }
 
-// Asks for every cache line of the elements.
-template <class Element>
-void prefetchAll(const std::vector<Element>& elements) {
-    const char* const begin = reinterpret_cast<const char*>(elements.data());
-    const std::size_t bytes = elements.size() * sizeof(Element);
-    for (std::size_t offset = 0; offset < bytes; offset += 64) {
-        __builtin_prefetch(begin + offset);
-    }
-}
-
-void prefetchSides(const std::vector<Brush>& brushes, std::size_t index) {
-    if (index < brushes.size()) {
-        prefetchAll(brushes[index].planes);
-    }
-}
-
-void prefetchMaterials(const std::vector<Brush>& brushes, std::size_t index) {
-    if (index < brushes.size()) {
-        for (const Plane& plane : brushes[index].planes) {
-            __builtin_prefetch(plane.visuals.materialName.data());
-        }
-    }
-}
-
-// Each solid's sides, and each side's material name, lie apart on the
-// heap. Asking for the sides two solids ahead and for the material names one
-// solid ahead, while this one is written, hides most of the wait for them.
 void writeSolids(VmfText& out, const std::vector<Brush>& brushes) {
-    for (std::size_t i = 0; i < brushes.size(); ++i) {
-        prefetchSides(brushes, i + 2);
-        prefetchMaterials(brushes, i + 1);
-        writeSolid(out, brushes[i]);
+    for (const Brush& brush : brushes) {
+        writeSolid(out, brush);
     }
 }
 
@@ -393,9 +364,7 @@ void writeEntity(VmfText& out, const Entity& entity) {
     if (!entity.connections.empty()) {
         out.settle();
         out.literal("\r\nconnections{");
-        for (auto it = entity.connections.rbegin(); it != entity.connections.rend(); ++it) {
-            writeConnection(out, *it);
-        }
+        entity.connections.forEachReversed([&out](const EConnection& connection) { writeConnection(out, connection); });
         out.literal("}");
     }
     writeSolids(out, entity.brushes);
@@ -405,37 +374,12 @@ void writeEntity(VmfText& out, const Entity& entity) {
     out.literal("}");
 }
 
-// An entity's properties and connections lie apart on the heap too, and so
-// do its solids: those are asked for three entities ahead, the sides of its
-// first two solids two ahead and their material names one ahead. All of its
-// solids would flood the cache where an entity holds many.
-void writeEntities(VmfText& out, const std::vector<Entity>& entities) {
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (i + 3 < entities.size()) {
-            prefetchAll(entities[i + 3].properties);
-            prefetchAll(entities[i + 3].connections);
-            __builtin_prefetch(entities[i + 3].brushes.data());
-        }
-        if (i + 2 < entities.size()) {
-            prefetchSides(entities[i + 2].brushes, 0);
-            prefetchSides(entities[i + 2].brushes, 1);
-        }
-        if (i + 1 < entities.size()) {
-            prefetchMaterials(entities[i + 1].brushes, 0);
-            prefetchMaterials(entities[i + 1].brushes, 1);
-        }
-        writeEntity(out, entities[i]);
-    }
-}
-
 void writeWorld(VmfText& out, const World& world) {
     out.literal("viewsettings{\r\n\"nGridSpacing\" \"16\"}\r\nworld{\r\n\"classname\" \"worldspawn\"");
-    writeSolids(out, world.brushes);
-    for (const Group& group : world.groups) {
-        writeGroup(out, group);
-    }
+    world.brushes.forEach([&out](const Brush& brush) { writeSolid(out, brush); });
+    world.groups.forEach([&out](const Group& group) { writeGroup(out, group); });
     out.literal("}");
-    writeEntities(out, world.entities);
+    world.entities.forEach([&out](const Entity& entity) { writeEntity(out, entity); });
     out.literal("\r\n");
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 // The VMF text of a map, streamed into a sink block by block so that a large
-// map is never held whole. Lines end in CR LF, written at the start of each
+// map is never held whole: a list made on demand is walked once, each element
+// made just before its text. Lines end in CR LF, written at the start of each
 // line; closing braces follow the last text of their block.
 //
 // Two things would give a map that no reader can load, and both are refused
 // with a fatal error before they reach the sink: a text holding a double
 // quote, a carriage return or a line feed, and a number that is NaN or
 // infinite. A solid that holds a model fault raises it when it is reached.
-// The sink may then hold the first part of the map.
+// A failure while an element is made passes on the same way. The sink may
+// then hold the first part of the map.
 
 #include "Common/TextSink.hpp"
 #include "Tarnwick/VMF/VMF.hpp"

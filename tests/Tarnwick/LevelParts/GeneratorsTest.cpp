@@ -12,7 +12,7 @@ namespace {
 TEST(RunGenerators, ThreadsTheStateThroughTheActionsInOrder) {
     const auto [state, results] = runGenerators(std::vector<GeneratorAction<int>>{}, GeneratorState{4, 5});
     EXPECT_EQ(state, (GeneratorState{4, 5}));
-    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(common::elementsOf(results).empty());
 
     std::vector<GeneratorState> seen;
     const auto step = [&](int result, int32_t add) {
@@ -23,8 +23,10 @@ TEST(RunGenerators, ThreadsTheStateThroughTheActionsInOrder) {
     };
     const auto [final, values] = runGenerators(std::vector{step(7, 1), step(8, 0), step(9, 1)}, initialGeneratorState);
     EXPECT_EQ(final, (GeneratorState{0, 2}));
-    EXPECT_EQ(values, (std::vector<int>{7, 8, 9}));
     EXPECT_EQ(seen, (std::vector<GeneratorState>{{0, 0}, {0, 1}, {0, 1}}));
+    // The results are made when they are read, by running the actions again.
+    EXPECT_EQ(common::elementsOf(values), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(seen, (std::vector<GeneratorState>{{0, 0}, {0, 1}, {0, 1}, {0, 0}, {0, 1}, {0, 1}}));
 }
 
 // The actions 0 .. 3, each made only when the walk reaches it (written out
@@ -59,7 +61,7 @@ struct LazyActions {
 TEST(RunGenerators, TakesALazyRangeOfActions) {
     const auto [state, results] = runGenerators(LazyActions{}, GeneratorState{1, 0});
     EXPECT_EQ(state, (GeneratorState{1, 6}));
-    EXPECT_EQ(results, (std::vector<int>{0, 1, 4, 9}));
+    EXPECT_EQ(common::elementsOf(results), (std::vector<int>{0, 1, 4, 9}));
 }
 
 } // namespace

@@ -39,8 +39,9 @@ std::string written(const std::string& model, const Use& use) {
     try {
         const Collection collection = readLevelParts(fromUtf8(model));
         const PreparedSequence prepared = prepareSequence(collection, fromUtf8(use.sequence), use.arguments);
-        vmf::World world;
-        appendSolids(world.brushes, instantiateSequence(prepared, use.values, use.origin));
+        std::vector<vmf::Brush> solids;
+        appendSolids(solids, instantiateSequence(prepared, use.values, use.origin));
+        const vmf::World world{std::move(solids), {}, {}};
         StringSink sink;
         vmf::showsWorld(world, sink);
         return sink.text();

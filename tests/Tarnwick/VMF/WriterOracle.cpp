@@ -193,8 +193,8 @@ void writeEntity(VmfText& out, const Entity& entity) {
     }
     if (!entity.connections.empty()) {
         out.literal("\r\nconnections{");
-        for (auto it = entity.connections.rbegin(); it != entity.connections.rend(); ++it) {
-            writeConnection(out, *it);
+        for (std::size_t i = entity.connections.size(); i-- > 0;) {
+            writeConnection(out, entity.connections[i]);
         }
         out.literal("}");
     }
@@ -207,7 +207,7 @@ void writeEntity(VmfText& out, const Entity& entity) {
     out.literal("}");
 }
 
-void writeWorld(VmfText& out, const World& world) {
+void writeWorld(VmfText& out, const testing::ListedWorld& world) {
     out.literal("viewsettings{\r\n\"nGridSpacing\" \"16\"}\r\nworld{\r\n\"classname\" \"worldspawn\"");
     for (const Brush& brush : world.brushes) {
         writeSolid(out, brush);
@@ -231,7 +231,7 @@ void showWith(void (*write)(VmfText&, const Value&), const Value& value, TextSin
 
 } // namespace
 
-void showsWorld(const World& world, TextSink& out) {
+void showsWorld(const testing::ListedWorld& world, TextSink& out) {
     showWith(writeWorld, world, out);
 }
 

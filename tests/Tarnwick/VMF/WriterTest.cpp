@@ -17,6 +17,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Support/AllocationProbe.hpp"
+#include "Support/Listed.hpp"
 #include "Tarnwick/VMF/WriterOracle.hpp"
 #include "TestSupport.hpp"
 
@@ -33,10 +34,16 @@ std::string crlfLines(std::initializer_list<const char*> lines) {
     return text;
 }
 
+using testing::ListedWorld;
+
 std::string worldText(const World& world) {
     StringSink sink;
     showsWorld(world, sink);
     return sink.text();
+}
+
+std::string worldText(const ListedWorld& world) {
+    return worldText(testing::worldOf(world));
 }
 
 Plane side(Vec3 p0, Vec3 v1, Vec3 v2, std::string material, TextureAxis u, TextureAxis v) {
@@ -200,13 +207,13 @@ public:
 };
 
 TEST(VmfWriter, StreamsALargeMapInBoundedPieces) {
-    World world;
+    ListedWorld world;
     for (int i = 0; i < 2000; ++i) {
         world.brushes.push_back(Brush{{nodrawPlaneB(), nodrawPlaneT(), nodrawPlaneW(), nodrawPlaneE(), nodrawPlaneN(),
                                        nodrawPlaneS()}});
     }
     PieceSink sink;
-    showsWorld(world, sink);
+    showsWorld(testing::worldOf(world), sink);
     EXPECT_EQ(sink.text, worldText(world));
     EXPECT_GT(sink.text.size(), size_t{1500000});
     EXPECT_GT(sink.pieces, size_t{20});
@@ -215,13 +222,13 @@ TEST(VmfWriter, StreamsALargeMapInBoundedPieces) {
 
 struct Refusal {
     const char* name;
-    std::function<void(World&)> spoil;
+    std::function<void(ListedWorld&)> spoil;
     const char* message;
 };
 
 // A world with one of everything, for the refusal cases to spoil.
-World spoilable() {
-    return World{{Brush{{nodrawPlaneS()}}},
+ListedWorld spoilable() {
+    return ListedWorld{{Brush{{nodrawPlaneS()}}},
                  {Entity{{EPString{"classname", "logic_relay"}, EPFloat{"wait", 0}, EPVec3{"origin", {0, 0, 0}},
                           EPVec4{"rendercolor", {0, 0, 0, 0}}},
                          {EConnection{"OnTrigger", "t1", "Trigger", "", 0, -1}},
@@ -229,22 +236,25 @@ World spoilable() {
                  {}};
 }
 
-Plane& firstSide(World& world) {
+Plane& firstSide(ListedWorld& world) {
     return world.brushes[0].planes[0];
 }
 
-EntityProperty& property(World& world, size_t index) {
+EntityProperty& property(ListedWorld& world, size_t index) {
     return world.entities[0].properties[index];
 }
 
-EConnection& connection(World& world) {
-    return world.entities[0].connections[0];
+// Changes the first entity's connection.
+void respoke(ListedWorld& world, const std::function<void(EConnection&)>& change) {
+    std::vector<EConnection> connections = testing::connectionsOf(world.entities[0]);
+    change(connections[0]);
+    world.entities[0].connections = std::move(connections);
 }
 
 void expectRefusals(const std::vector<Refusal>& cases) {
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
-        World world = spoilable();
+        ListedWorld world = spoilable();
         ASSERT_NO_THROW(worldText(world));
         c.spoil(world);
         try {
@@ -266,13 +276,13 @@ TEST(VmfWriter, RefusesTextsThatWouldBreakTheMap) {
     const std::string input = "VMF: The text \"Trig\\rger" + tail;
     const std::string param = "VMF: The text \"5\"" + tail;
     expectRefusals({
-        {"material", [](World& w) { firstSide(w).visuals.materialName = "BRICK\"/WALL"; }, material.c_str()},
-        {"key", [](World& w) { property(w, 0) = EPString{"class\r\nname", "logic_relay"}; }, key.c_str()},
-        {"string value", [](World& w) { property(w, 0) = EPString{"classname", "say \"hi"}; }, value.c_str()},
-        {"output", [](World& w) { connection(w).output = "On\nTrigger"; }, output.c_str()},
-        {"target", [](World& w) { connection(w).target = "t\"1"; }, target.c_str()},
-        {"input", [](World& w) { connection(w).input = "Trig\rger"; }, input.c_str()},
-        {"param", [](World& w) { connection(w).param = "5\""; }, param.c_str()},
+        {"material", [](ListedWorld& w) { firstSide(w).visuals.materialName = "BRICK\"/WALL"; }, material.c_str()},
+        {"key", [](ListedWorld& w) { property(w, 0) = EPString{"class\r\nname", "logic_relay"}; }, key.c_str()},
+        {"string value", [](ListedWorld& w) { property(w, 0) = EPString{"classname", "say \"hi"}; }, value.c_str()},
+        {"output", [](ListedWorld& w) { respoke(w, [](EConnection& c) { c.output = "On\nTrigger"; }); }, output.c_str()},
+        {"target", [](ListedWorld& w) { respoke(w, [](EConnection& c) { c.target = "t\"1"; }); }, target.c_str()},
+        {"input", [](ListedWorld& w) { respoke(w, [](EConnection& c) { c.input = "Trig\rger"; }); }, input.c_str()},
+        {"param", [](ListedWorld& w) { respoke(w, [](EConnection& c) { c.param = "5\""; }); }, param.c_str()},
     });
 }
 
@@ -280,40 +290,93 @@ TEST(VmfWriter, RefusesNumbersThatAreNotFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     expectRefusals({
-        {"side point", [nan](World& w) { firstSide(w).p0[0] = nan; },
+        {"side point", [nan](ListedWorld& w) { firstSide(w).p0[0] = nan; },
          "VMF: The number NaN for the key \"plane\" can't be written into a map: it isn't finite"},
         {"point sum overflows",
-         [](World& w) {
+         [](ListedWorld& w) {
              firstSide(w).p0[1] = 3e38f;
              firstSide(w).v2[1] = 3e38f;
          },
          "VMF: The number Infinity for the key \"plane\" can't be written into a map: it isn't finite"},
-        {"uaxis shift", [nan](World& w) { firstSide(w).visuals.uaxis.shift = nan; },
+        {"uaxis shift", [nan](ListedWorld& w) { firstSide(w).visuals.uaxis.shift = nan; },
          "VMF: The number NaN for the key \"uaxis\" can't be written into a map: it isn't finite"},
-        {"vaxis scale", [inf](World& w) { firstSide(w).visuals.vaxis.scale = -inf; },
+        {"vaxis scale", [inf](ListedWorld& w) { firstSide(w).visuals.vaxis.scale = -inf; },
          "VMF: The number -Infinity for the key \"vaxis\" can't be written into a map: it isn't finite"},
-        {"vaxis direction", [inf](World& w) { firstSide(w).visuals.vaxis.direction[2] = inf; },
+        {"vaxis direction", [inf](ListedWorld& w) { firstSide(w).visuals.vaxis.direction[2] = inf; },
          "VMF: The number -Infinity for the key \"vaxis\" can't be written into a map: it isn't finite"},
-        {"float property", [nan](World& w) { property(w, 1) = EPFloat{"wait", nan}; },
+        {"float property", [nan](ListedWorld& w) { property(w, 1) = EPFloat{"wait", nan}; },
          "VMF: The number NaN for the key \"wait\" can't be written into a map: it isn't finite"},
-        {"vec3 property", [inf](World& w) { property(w, 2) = EPVec3{"origin", {0, inf, 0}}; },
+        {"vec3 property", [inf](ListedWorld& w) { property(w, 2) = EPVec3{"origin", {0, inf, 0}}; },
          "VMF: The number Infinity for the key \"origin\" can't be written into a map: it isn't finite"},
-        {"vec4 property", [nan](World& w) { property(w, 3) = EPVec4{"rendercolor", {0, 0, 0, nan}}; },
+        {"vec4 property", [nan](ListedWorld& w) { property(w, 3) = EPVec4{"rendercolor", {0, 0, 0, nan}}; },
          "VMF: The number NaN for the key \"rendercolor\" can't be written into a map: it isn't finite"},
-        {"connection delay", [inf](World& w) { connection(w).delay = inf; },
+        {"connection delay", [inf](ListedWorld& w) { respoke(w, [inf](EConnection& c) { c.delay = inf; }); },
          "VMF: The number Infinity for the key \"OnTrigger\" can't be written into a map: it isn't finite"},
     });
 }
 
 TEST(VmfWriter, RaisesTheFirstHeldFaultItReaches) {
     const auto fault = [](const char* text) { return std::make_shared<const FatalError>(text); };
-    World world = spoilable();
+    ListedWorld world = spoilable();
     world.entities[0].brushes.push_back(Brush{{nodrawPlaneB()}, std::nullopt, fault("entity solid")});
     EXPECT_EQ(fatalText([&] { worldText(world); }), "entity solid");
     // World solids are written before any entity.
     world.brushes.push_back(Brush{{}, Editor{0}, fault("world solid")});
     world.brushes.push_back(Brush{{}, std::nullopt, fault("later world solid")});
     EXPECT_EQ(fatalText([&] { worldText(world); }), "world solid");
+}
+
+// The same world with every long list made as the writer walks it: the
+// solids, groups and entities by walks, the connections by their index.
+World madeOnDemand(const ListedWorld& listed) {
+    std::vector<Entity> entities;
+    for (const Entity& held : listed.entities) {
+        Entity entity = held;
+        const std::vector<EConnection> connections = testing::connectionsOf(held);
+        entity.connections = common::IndexedList<EConnection>(
+            connections.size(), [connections](std::size_t i) { return connections[i]; });
+        entities.push_back(std::move(entity));
+    }
+    const auto walk = [](auto elements) {
+        using Element = typename decltype(elements)::value_type;
+        return common::ProducedList<Element>(
+            [elements](const typename common::ProducedList<Element>::Visit& visit) {
+                for (const Element& element : elements) {
+                    visit(element);
+                }
+            });
+    };
+    return World{walk(listed.brushes), walk(entities), walk(listed.groups)};
+}
+
+TEST(VmfWriter, WritesListsMadeOnDemandAsHeldOnes) {
+    const ListedWorld world{{Brush{{nodrawPlaneB()}, Editor{4}}, Brush{{nodrawPlaneS()}}},
+                            {Entity{{EPString{"classname", "logic_relay"}},
+                                    {EConnection{"OnTrigger", "t1", "Enable", "", 0, -1},
+                                     EConnection{"OnTrigger", "t2", "Trigger", "x", 1.5f, 1}},
+                                    {Brush{{nodrawPlaneT()}}}},
+                             Entity{}},
+                            {Group{4}, Group{5}}};
+    EXPECT_EQ(worldText(madeOnDemand(world)), worldText(world));
+}
+
+// An element that cannot be made ends the text where it would have stood;
+// the sink has had the full pieces before it.
+TEST(VmfWriter, StopsWhereAnElementCannotBeMade) {
+    const World world{
+        common::ProducedList<Brush>([](const common::ProducedList<Brush>::Visit& visit) {
+            for (int i = 0; i < 1000; ++i) {
+                visit(Brush{{nodrawPlaneB(), nodrawPlaneT()}});
+            }
+            throw FatalError("solid 1000");
+        }),
+        {Entity{{EPString{"classname", "never written"}}, {}, {}}},
+        {}};
+    StringSink sink;
+    EXPECT_EQ(fatalText([&] { showsWorld(world, sink); }), "solid 1000");
+    EXPECT_EQ(sink.text().rfind("viewsettings{\r\n", 0), 0u);
+    EXPECT_GE(sink.text().size(), std::size_t{65536});
+    EXPECT_EQ(sink.text().find("never written"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -326,13 +389,13 @@ class RandomWorlds {
 public:
     explicit RandomWorlds(uint32_t seed) : random_(seed) {}
 
-    World world(int solids) {
+    ListedWorld world(int solids) {
         pool_.clear();
         const int poolSize = 1 + below(600);
         for (int i = 0; i < poolSize; ++i) {
             pool_.push_back(freshNumber());
         }
-        World world;
+        ListedWorld world;
         for (int i = 0; i < solids; ++i) {
             world.brushes.push_back(brush());
         }
@@ -475,9 +538,11 @@ private:
         for (int i = below(7); i > 0; --i) {
             entity.properties.push_back(property());
         }
+        std::vector<EConnection> connections;
         for (int i = below(2) == 0 ? 0 : below(5); i > 0; --i) {
-            entity.connections.push_back(EConnection{text(), text(), text(), text(), number(), integer()});
+            connections.push_back(EConnection{text(), text(), text(), text(), number(), integer()});
         }
+        entity.connections = std::move(connections);
         for (int i = below(3) == 0 ? below(4) : 0; i > 0; --i) {
             entity.brushes.push_back(brush());
         }
@@ -489,7 +554,7 @@ private:
     std::vector<float> pool_;
 };
 
-std::string oracleText(const World& world) {
+std::string oracleText(const ListedWorld& world) {
     StringSink sink;
     oracle::showsWorld(world, sink);
     return sink.text();
@@ -514,7 +579,7 @@ TEST(VmfWriter, WritesRandomWorldsAsTheFirstWriterDid) {
     for (int i = 0; i < 250; ++i) {
         SCOPED_TRACE("world " + std::to_string(i));
         // Mostly small worlds, some over many pieces of output.
-        const World world = worlds.world(i % 25 == 0 ? 2000 + worlds.below(2000) : worlds.below(40));
+        const ListedWorld world = worlds.world(i % 25 == 0 ? 2000 + worlds.below(2000) : worlds.below(40));
         ASSERT_EQ(difference(worldText(world), oracleText(world)), "");
     }
 }
@@ -532,8 +597,8 @@ public:
 };
 
 // A world of n solids of the six start planes, with long texts among them.
-World largeWorld(int solids) {
-    World world;
+ListedWorld largeWorld(int solids) {
+    ListedWorld world;
     for (int i = 0; i < solids; ++i) {
         Brush brush{{nodrawPlaneB(), nodrawPlaneT(), nodrawPlaneW(), nodrawPlaneE(), nodrawPlaneN(), nodrawPlaneS()},
                     Editor{i}};
@@ -549,7 +614,7 @@ World largeWorld(int solids) {
 }
 
 TEST(VmfWriter, HandsOverFullPiecesOfFixedSizeAndHoldsNoMore) {
-    const World world = largeWorld(30000);
+    const World world = testing::worldOf(largeWorld(30000));
     CountingSink sink;
     testing::resetLargestAllocation();
     showsWorld(world, sink);
@@ -565,10 +630,10 @@ TEST(VmfWriter, HandsOverFullPiecesOfFixedSizeAndHoldsNoMore) {
 }
 
 // The message of the first fault that writing the world meets, or the text.
-std::string outcome(void (*write)(const World&, TextSink&), const World& world) {
+std::string outcome(const std::function<void(TextSink&)>& write) {
     StringSink sink;
     try {
-        write(world, sink);
+        write(sink);
     } catch (const FatalError& e) {
         return std::string("error: ") + e.what();
     }
@@ -577,7 +642,7 @@ std::string outcome(void (*write)(const World&, TextSink&), const World& world) 
 
 // Puts one fault at a random place of the world: a number that is not
 // finite, a text with a line break or quote, or a fault held by a solid.
-void spoil(World& world, RandomWorlds& random) {
+void spoil(ListedWorld& world, RandomWorlds& random) {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                          std::numeric_limits<float>::max()}; // max: only the sum of a point overflows
@@ -631,14 +696,19 @@ void spoil(World& world, RandomWorlds& random) {
         entity.properties.push_back(random.below(2) == 0 ? EntityProperty{EPVec3{"origin", {0, number, 0}}}
                                                           : EntityProperty{EPVec4{"rendercolor", {1, 2, 3, number}}});
         break;
-    case 3:
-        entity.connections.push_back(EConnection{"OnTrigger", "t", "Fire", "", number, 1});
+    case 3: {
+        std::vector<EConnection> connections = testing::connectionsOf(entity);
+        connections.push_back(EConnection{"OnTrigger", "t", "Fire", "", number, 1});
+        entity.connections = std::move(connections);
         break;
+    }
     default: {
         EConnection connection{"OnTrigger", "t", "Fire", "", 0, 1};
         std::string* const fields[] = {&connection.output, &connection.target, &connection.input, &connection.param};
         *fields[random.below(4)] = text;
-        entity.connections.insert(entity.connections.begin(), connection);
+        std::vector<EConnection> connections = testing::connectionsOf(entity);
+        connections.insert(connections.begin(), connection);
+        entity.connections = std::move(connections);
     }
     }
 }
@@ -647,12 +717,13 @@ TEST(VmfWriter, RefusesAndFailsFirstWhereTheFirstWriterDid) {
     RandomWorlds worlds(1848u);
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE("world " + std::to_string(i));
-        World world = worlds.world(worlds.below(30));
+        ListedWorld world = worlds.world(worlds.below(30));
         for (int faults = 1 + worlds.below(3); faults > 0; --faults) {
             spoil(world, worlds);
         }
-        const std::string expected = outcome(oracle::showsWorld, world);
-        ASSERT_EQ(difference(outcome(showsWorld, world), expected), "");
+        const std::string expected = outcome([&](TextSink& sink) { oracle::showsWorld(world, sink); });
+        ASSERT_EQ(difference(outcome([&](TextSink& sink) { showsWorld(testing::worldOf(world), sink); }), expected),
+                  "");
     }
 }
 
