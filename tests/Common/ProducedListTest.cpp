@@ -72,11 +72,11 @@ TEST(IndexedList, HeldElementsCanBeRefilledInPlace) {
     IndexedList<std::string> list{"a", "b"};
     EXPECT_EQ(list.size(), 2u);
     list.held().push_back("c");
-    list.held()[0] = "A";
+    list.held()[0] += "A";
     EXPECT_EQ(list.size(), 3u);
     std::vector<std::string> backward;
     list.forEachReversed([&backward](const std::string& element) { backward.push_back(element); });
-    EXPECT_EQ(backward, (std::vector<std::string>{"c", "b", "A"}));
+    EXPECT_EQ(backward, (std::vector<std::string>{"c", "b", "aA"}));
     list.held().clear();
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(IndexedList<int>{}.empty());
