@@ -1,8 +1,8 @@
 // Whole runs of the program, as a user starts it, on one level each with the
 // bundled models: a 128 x 128 maze and a 200 x 200 game of life, each beside
 // copying its map file in the same run; then the peak memory of mazes from
-// 64 x 64 to 600 x 600 cells (the largest into /dev/null), which should not
-// grow with the map. Run from the repository root (data/ holds the models);
+// 64 x 64 to 600 x 600 cells (the largest into /dev/null) and of games of
+// life from 50 x 50 to 400 x 400, which should not grow with the map. Run from the repository root (data/ holds the models);
 // the program is the tarnwick built beside this benchmark.
 //
 // Two copies are the reference, each a whole process: `cp` over the last
@@ -127,15 +127,16 @@ void compareWithCopies(const char* name, const std::string& program, const std::
     std::filesystem::remove(copy);
 }
 
-void peakMemory(const std::string& program, const std::filesystem::path& dir, int cells, bool intoDevNull) {
-    const std::string name = "maze" + std::to_string(cells);
+void peakMemory(const std::string& program, const std::filesystem::path& dir, const std::string& type, int cells,
+                bool intoDevNull) {
+    const std::string name = (type == "maze" ? "maze" : "life") + std::to_string(cells);
     const std::string configPath =
-        intoDevNull ? writeConfig(dir, name, config("/dev", "null", "maze", cells, cells))
-                    : writeConfig(dir, name, config(dir.string(), name + ".vmf", "maze", cells, cells));
+        intoDevNull ? writeConfig(dir, name, config("/dev", "null", type, cells, cells))
+                    : writeConfig(dir, name, config(dir.string(), name + ".vmf", type, cells, cells));
     const Process level = run({program, configPath});
     const double megabytes =
         intoDevNull ? 0.0 : static_cast<double>(std::filesystem::file_size(dir / (name + ".vmf"))) / 1e6;
-    std::printf("  maze %4d x %-4d: peak memory %6.1f MB, %.2f s, %s\n", cells, cells,
+    std::printf("  %-12s %4d x %-4d: peak memory %6.1f MB, %.2f s, %s\n", type.c_str(), cells, cells,
                 static_cast<double>(level.peakKilobytes) / 1024.0, level.wall,
                 intoDevNull ? "map into /dev/null" : (std::to_string(static_cast<long>(megabytes)) + " MB map").c_str());
     if (!intoDevNull) {
@@ -151,10 +152,15 @@ int main() {
         const ScratchDir scratch("tarnwick-level-bench");
         compareWithCopies("Maze 128 x 128", program, scratch.path(), "maze", 128);
         compareWithCopies("Game of life 200 x 200", program, scratch.path(), "game of life", 200);
-        std::printf("Peak memory by maze size:\n");
+        // A maze carves its cells before the first byte is written: that
+        // walk over the cell graph is all that grows with its size.
+        std::printf("Peak memory by level size:\n");
         for (const int cells : {64, 128, 256}) {
-            peakMemory(program, scratch.path(), cells, false);
+            peakMemory(program, scratch.path(), "maze", cells, false);
         }
-        peakMemory(program, scratch.path(), 600, true);
+        peakMemory(program, scratch.path(), "maze", 600, true);
+        for (const int cells : {50, 200, 400}) {
+            peakMemory(program, scratch.path(), "game of life", cells, true);
+        }
     });
 }
