@@ -1,5 +1,7 @@
 #include "App/Program.hpp"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -9,10 +11,43 @@
 
 #include "App/Failure.hpp"
 #include "App/RunSequence.hpp"
+#include "Common/FileWriter.hpp"
 
 namespace tarnwick::app {
 
 namespace {
+
+// A signal that ends the run still ends it, with the status it gives, but
+// takes the temporary file of the level being written with it.
+void endBySignal(int signal) {
+    common::removeUnfinishedFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void setUpSignals() {
+    // A pipe whose reader has gone (the console or an output file) or a file
+    // that reaches the size limit fails the write that meets it, which then
+    // ends the run with its message, instead of killing the process without
+    // one.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A signal that the run was started ignoring (nohup) stays ignored.
+    const int ending[] = {SIGHUP, SIGINT, SIGTERM};
+    for (const int signal : ending) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
+            continue;
+        }
+        action.sa_handler = endBySignal;
+        action.sa_flags = 0;
+        ::sigemptyset(&action.sa_mask);
+        for (const int other : ending) {
+            ::sigaddset(&action.sa_mask, other);
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 int fail(const char* argv0) {
     std::cout.flush();
@@ -32,10 +67,7 @@ int fail(const char* argv0) {
 
 int runProgram(int argc, char** argv) {
     const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    // A pipe whose reader has gone (the console or an output file) fails the
-    // write that meets it, which then ends the run with its message, instead
-    // of killing the process without one.
-    std::signal(SIGPIPE, SIG_IGN);
+    setUpSignals();
     try {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {

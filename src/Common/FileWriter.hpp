@@ -26,6 +26,10 @@ namespace tarnwick::common {
 // be opened.
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
 
+// Removes the temporary files of the writes under way, for a handler of a
+// signal that ends the process; safe to call from a signal handler.
+void removeUnfinishedFiles() noexcept;
+
 // The UTF-8 form of text (surrogates as U+FFFD) and its length in bytes.
 std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text);
 

@@ -440,6 +440,41 @@ TEST_F(FileIOTest, DirectoryThatCannotBeSyncedIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(fs::directory_iterator(dir_ / "blind")->path().filename(), "out.vmf");
 }
 
+TEST_F(FileIOTest, UnfinishedFilesAreTheTemporaryFilesOfTheWritesUnderWay) {
+    putFile(path("outer.vmf"), "old outer");
+    auto temporaries = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : namesInDir()) {
+            if (name.starts_with(".tarnwick-")) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    std::size_t whileNested = 0;
+    std::set<std::string> afterRemoval;
+    const std::string message = fatalText([&] {
+        writeUtf8File(path("outer.vmf"), [&](TextSink& sink) {
+            writeUtf8File(path("inner.vmf"), [&](TextSink& inner) {
+                whileNested = temporaries().size();
+                inner.put("inner");
+            });
+            // The inner file has its name now; only the outer one is unfinished.
+            removeUnfinishedFiles();
+            afterRemoval = namesInDir();
+            sink.put("outer");
+        });
+    });
+    EXPECT_EQ(whileNested, 2U);
+    EXPECT_EQ(afterRemoval, (std::set<std::string>{"inner.vmf", "outer.vmf"}));
+    EXPECT_EQ(message, path("outer.vmf") + ": renameFile: does not exist (No such file or directory)");
+    EXPECT_EQ(fileBytes(path("outer.vmf")), "old outer");
+    EXPECT_EQ(fileBytes(path("inner.vmf")), "inner");
+    // Nothing is under way any more.
+    removeUnfinishedFiles();
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"inner.vmf", "outer.vmf"}));
+}
+
 // ---------------------------------------------------------------------------
 // The file lock
 
