@@ -54,7 +54,8 @@ int fail(const char* argv0) {
     // Building the message may itself run out of memory; the fixed texts
     // below need none.
     try {
-        const std::string line = programName(argv0) + ": " + failureMessage(std::current_exception()) + "\n";
+        const std::string line =
+            printableLine(programName(argv0) + ": " + failureMessage(std::current_exception())) + "\n";
         std::fputs(line.c_str(), stderr);
     } catch (...) {
         std::fputs("tarnwick: out of memory\n", stderr);
