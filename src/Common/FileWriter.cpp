@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +211,13 @@ void writeInPlace(const std::string& path, const std::function<void(TextSink&)>&
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.open()) {
         failIo(path, "openFile", errno);
+    }
+    // Another run writing the same pipe or device waits until this one has
+    // closed it, so that a reader gets one whole content after the other.
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            failIo(path, "lockFile", errno);
+        }
     }
     FileSink sink(fd.get(), path);
     produce(sink);
