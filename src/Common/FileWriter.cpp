@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "Common/FatalError.hpp"
 #include "Common/FileDescriptor.hpp"
 #include "Common/FileLock.hpp"
 #include "Common/FinalTarget.hpp"
@@ -198,10 +199,13 @@ private:
     UnfinishedFile unfinished_{};
 };
 
+// Comes after the rename: a failure here still fails the write, but the new
+// file is there, which the message says.
 void syncDirectory(int directory, const std::string& path) {
     // EINVAL: a directory on a file system that has nothing to sync.
     if (::fsync(directory) != 0 && errno != EINVAL) {
-        failIo(path, "syncDirectory", errno);
+        throw FatalError(ioFailureMessage(path, "syncDirectory", errno) +
+                         "; the new file is in place but may not survive a power loss");
     }
 }
 

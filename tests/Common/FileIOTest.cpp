@@ -21,6 +21,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/TextSink.hpp"
+#include "Support/FailingDirectorySync.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::common {
@@ -473,6 +474,32 @@ TEST_F(FileIOTest, UnfinishedFilesAreTheTemporaryFilesOfTheWritesUnderWay) {
     // Nothing is under way any more.
     removeUnfinishedFiles();
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"inner.vmf", "outer.vmf"}));
+}
+
+TEST_F(FileIOTest, DirectorySyncThatFailsAfterTheRenameSaysTheNewFileIsInPlace) {
+    struct Case {
+        int errnum;
+        std::string message;
+    };
+    const std::string file = path("map.vmf");
+    const Case cases[] = {
+        {EIO, file + ": syncDirectory: hardware fault (Input/output error); the new file is in place but may not "
+                     "survive a power loss"},
+        // A file system with nothing to sync for a directory.
+        {EINVAL, "(no error)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errnum);
+        putFile(file, "old");
+        std::string message;
+        {
+            const testing::FailingDirectorySync failing(c.errnum);
+            message = fatalText([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(fileBytes(file), "new");
+        EXPECT_EQ(namesInDir(), std::set<std::string>{"map.vmf"});
+    }
 }
 
 // ---------------------------------------------------------------------------
