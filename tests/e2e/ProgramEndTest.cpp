@@ -125,19 +125,21 @@ TEST(ProgramEnd, EndingSignalTakesTheUnfinishedMapAlong) {
         const char* name;
         int signal;
         bool ignoredAtStart;
+        int cells;
     };
     const Case cases[] = {
-        {"SIGTERM", SIGTERM, false},
-        {"SIGINT", SIGINT, false},
-        {"SIGHUP", SIGHUP, false},
-        // Started under nohup: the hangup does not end the run.
-        {"SIGHUP ignored", SIGHUP, true},
+        {"SIGTERM", SIGTERM, false, 96},
+        {"SIGINT", SIGINT, false, 96},
+        {"SIGHUP", SIGHUP, false, 96},
+        // Started under nohup: the hangup does not end the run, which writes
+        // the whole map, so a smaller one.
+        {"SIGHUP ignored", SIGHUP, true, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch scratch;
         putModels(scratch);
-        scratch.put("run.cfg", bigMazeConfig(96));
+        scratch.put("run.cfg", bigMazeConfig(c.cells));
         scratch.put("out/big.vmf", "old map");
         RunOptions options;
         options.ignoredSignal = c.ignoredAtStart ? c.signal : 0;
