@@ -19,10 +19,10 @@ namespace {
 
 // A signal that ends the run still ends it, with the status it gives, but
 // takes the temporary file of the level being written with it.
-void endBySignal(int signal) {
+void endBySignal(int number) {
     common::removeUnfinishedFiles();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
 }
 
 void setUpSignals() {
@@ -34,9 +34,9 @@ void setUpSignals() {
     std::signal(SIGXFSZ, SIG_IGN);
     // A signal that the run was started ignoring (nohup) stays ignored.
     const int ending[] = {SIGHUP, SIGINT, SIGTERM};
-    for (const int signal : ending) {
+    for (const int number : ending) {
         struct sigaction action {};
-        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
+        if (::sigaction(number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
             continue;
         }
         action.sa_handler = endBySignal;
@@ -45,7 +45,7 @@ void setUpSignals() {
         for (const int other : ending) {
             ::sigaddset(&action.sa_mask, other);
         }
-        ::sigaction(signal, &action, nullptr);
+        ::sigaction(number, &action, nullptr);
     }
 }
 
