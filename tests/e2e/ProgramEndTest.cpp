@@ -149,8 +149,10 @@ TEST(ProgramEnd, EndingSignalTakesTheUnfinishedMapAlong) {
         bool writing = false;
         while (!writing && std::chrono::steady_clock::now() < deadline) {
             for (const std::string& name : temporaryFiles(scratch)) {
+                // The batch file's may be gone again when its size is asked for.
                 std::error_code ec;
-                writing = writing || std::filesystem::file_size(scratch.dir() / name, ec) > 65536;
+                const auto size = std::filesystem::file_size(scratch.dir() / name, ec);
+                writing = writing || (!ec && size > 65536);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
