@@ -1,5 +1,7 @@
 #include "App/Failure.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 
@@ -28,6 +30,48 @@ std::string failureMessage(const std::exception_ptr& failure) {
     } catch (...) {
         return "unknown failure";
     }
+}
+
+namespace {
+
+// The line breaks beyond ASCII, in UTF-8, and their escapes.
+struct WideBreak {
+    std::string_view utf8;
+    std::string_view escape;
+};
+constexpr WideBreak wideBreaks[] = {
+    {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
+
+} // namespace
+
+std::string printableLine(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(text.size());
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.front());
+        const auto wide = std::find_if(std::begin(wideBreaks), std::end(wideBreaks),
+                                       [&](const WideBreak& b) { return text.starts_with(b.utf8); });
+        std::size_t length = 1;
+        if (byte == '\n') {
+            line += "\\n";
+        } else if (byte == '\r') {
+            line += "\\r";
+        } else if (byte == '\t') {
+            line += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            line += "\\x";
+            line.push_back(hex[byte >> 4]);
+            line.push_back(hex[byte & 0xF]);
+        } else if (wide != std::end(wideBreaks)) {
+            line += wide->escape;
+            length = wide->utf8.size();
+        } else {
+            line.push_back(text.front());
+        }
+        text.remove_prefix(length);
+    }
+    return line;
 }
 
 } // namespace tarnwick::app

@@ -1,5 +1,7 @@
 #include "App/Program.hpp"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -9,17 +11,51 @@
 
 #include "App/Failure.hpp"
 #include "App/RunSequence.hpp"
+#include "Common/FileWriter.hpp"
 
 namespace tarnwick::app {
 
 namespace {
+
+// A signal that ends the run still ends it, with the status it gives, but
+// takes the temporary file of the level being written with it.
+void endBySignal(int number) {
+    common::removeUnfinishedFiles();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+void setUpSignals() {
+    // A pipe whose reader has gone (the console or an output file) or a file
+    // that reaches the size limit fails the write that meets it, which then
+    // ends the run with its message, instead of killing the process without
+    // one.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A signal that the run was started ignoring (nohup) stays ignored.
+    const int ending[] = {SIGHUP, SIGINT, SIGTERM};
+    for (const int number : ending) {
+        struct sigaction action {};
+        if (::sigaction(number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
+            continue;
+        }
+        action.sa_handler = endBySignal;
+        action.sa_flags = 0;
+        ::sigemptyset(&action.sa_mask);
+        for (const int other : ending) {
+            ::sigaddset(&action.sa_mask, other);
+        }
+        ::sigaction(number, &action, nullptr);
+    }
+}
 
 int fail(const char* argv0) {
     std::cout.flush();
     // Building the message may itself run out of memory; the fixed texts
     // below need none.
     try {
-        const std::string line = programName(argv0) + ": " + failureMessage(std::current_exception()) + "\n";
+        const std::string line =
+            printableLine(programName(argv0) + ": " + failureMessage(std::current_exception())) + "\n";
         std::fputs(line.c_str(), stderr);
     } catch (...) {
         std::fputs("tarnwick: out of memory\n", stderr);
@@ -32,10 +68,7 @@ int fail(const char* argv0) {
 
 int runProgram(int argc, char** argv) {
     const char* argv0 = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    // A pipe whose reader has gone (the console or an output file) fails the
-    // write that meets it, which then ends the run with its message, instead
-    // of killing the process without one.
-    std::signal(SIGPIPE, SIG_IGN);
+    setUpSignals();
     try {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {

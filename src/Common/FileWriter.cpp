@@ -1,14 +1,18 @@
 #include "Common/FileWriter.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <random>
 #include <vector>
 
+#include "Common/FatalError.hpp"
 #include "Common/FileDescriptor.hpp"
 #include "Common/FileLock.hpp"
 #include "Common/FinalTarget.hpp"
@@ -93,6 +97,34 @@ FileDescriptor openDirectory(const std::filesystem::path& target, const std::str
     return fd;
 }
 
+// A temporary file that exists under its own name, where a signal handler
+// can find it: the files of the writes under way, newest first.
+struct UnfinishedFile {
+    int directory;
+    char name[32];
+    UnfinishedFile* older;
+};
+
+std::atomic<UnfinishedFile*> newestUnfinished{nullptr};
+static_assert(std::atomic<UnfinishedFile*>::is_always_lock_free, "a signal handler reads it");
+
+// Holds off every signal for its scope, so that a handler never meets a
+// temporary file that exists but is not listed, or is listed but renamed.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        ::sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &old_);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+private:
+    sigset_t old_;
+};
+
 // The temporary file beside the target, removed again unless it has been
 // renamed over the target.
 class TemporaryFile {
@@ -102,9 +134,11 @@ public:
         // the mode as for any newly created file.
         for (int attempt = 0;; ++attempt) {
             name_ = ".tarnwick-" + randomSuffix(path) + ".tmp";
+            const SignalsHeld held;
             fd_ = FileDescriptor(
                 ::openat(directory_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
             if (fd_.open()) {
+                list();
                 return;
             }
             if (errno != EEXIST || attempt == 99) {
@@ -118,7 +152,9 @@ public:
     ~TemporaryFile() {
         fd_.close();
         if (!renamed_) {
+            const SignalsHeld held;
             ::unlinkat(directory_, name_.c_str(), 0);
+            unlist();
         }
     }
 
@@ -136,24 +172,40 @@ public:
     }
 
     void renameTo(const std::string& name) {
+        const SignalsHeld held;
         if (::renameat(directory_, name_.c_str(), directory_, name.c_str()) != 0) {
             failIo(path_, "renameFile", errno);
         }
         renamed_ = true;
+        unlist();
     }
 
 private:
+    // Writes nest only inside one another, so this file is the newest when
+    // it goes.
+    void list() {
+        unfinished_.directory = directory_;
+        name_.copy(unfinished_.name, sizeof unfinished_.name - 1);
+        unfinished_.older = newestUnfinished.load();
+        newestUnfinished.store(&unfinished_);
+    }
+    void unlist() { newestUnfinished.store(unfinished_.older); }
+
     int directory_;
     const std::string& path_;
     std::string name_;
     FileDescriptor fd_;
     bool renamed_ = false;
+    UnfinishedFile unfinished_{};
 };
 
+// Comes after the rename: a failure here still fails the write, but the new
+// file is there, which the message says.
 void syncDirectory(int directory, const std::string& path) {
     // EINVAL: a directory on a file system that has nothing to sync.
     if (::fsync(directory) != 0 && errno != EINVAL) {
-        failIo(path, "syncDirectory", errno);
+        throw FatalError(ioFailureMessage(path, "syncDirectory", errno) +
+                         "; the new file is in place but may not survive a power loss");
     }
 }
 
@@ -163,6 +215,13 @@ void writeInPlace(const std::string& path, const std::function<void(TextSink&)>&
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.open()) {
         failIo(path, "openFile", errno);
+    }
+    // Another run writing the same pipe or device waits until this one has
+    // closed it, so that a reader gets one whole content after the other.
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            failIo(path, "lockFile", errno);
+        }
     }
     FileSink sink(fd.get(), path);
     produce(sink);
@@ -220,6 +279,12 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
     temporary.syncAndClose();
     temporary.renameTo(name);
     syncDirectory(directory.get(), path);
+}
+
+void removeUnfinishedFiles() noexcept {
+    for (const UnfinishedFile* file = newestUnfinished.load(); file != nullptr; file = file->older) {
+        ::unlinkat(file->directory, file->name, 0);
+    }
 }
 
 std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text) {

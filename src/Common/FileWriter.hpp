@@ -22,9 +22,14 @@ namespace tarnwick::common {
 // the failure passes on. A path whose last component is a symbolic link
 // writes the file the link leads to (a dangling link creates it) and keeps
 // the link. An existing target that is not a regular file (a pipe, a
-// device) is written in place. produce is not called unless the file could
-// be opened.
+// device) is written in place, holding an exclusive flock on it for the
+// whole write, for which another run writing it waits. produce is not
+// called unless the file could be opened.
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
+
+// Removes the temporary files of the writes under way, for a handler of a
+// signal that ends the process; safe to call from a signal handler.
+void removeUnfinishedFiles() noexcept;
 
 // The UTF-8 form of text (surrogates as U+FFFD) and its length in bytes.
 std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text);

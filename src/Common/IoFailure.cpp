@@ -58,18 +58,27 @@ const char* errorKind(int errnum) {
     }
 }
 
+std::string message(std::string_view path, std::string_view operation, std::string_view kind,
+                    std::string_view description) {
+    std::string text(path);
+    text.append(": ").append(operation).append(": ").append(kind);
+    text.append(" (").append(description).append(")");
+    return text;
+}
+
 } // namespace
 
 void failIo(std::string_view path, std::string_view operation, std::string_view kind,
                          std::string_view description) {
-    std::string message(path);
-    message.append(": ").append(operation).append(": ").append(kind);
-    message.append(" (").append(description).append(")");
-    throw FatalError(message);
+    throw FatalError(message(path, operation, kind, description));
 }
 
 void failIo(std::string_view path, std::string_view operation, int errnum) {
-    failIo(path, operation, errorKind(errnum), std::generic_category().message(errnum));
+    throw FatalError(ioFailureMessage(path, operation, errnum));
+}
+
+std::string ioFailureMessage(std::string_view path, std::string_view operation, int errnum) {
+    return message(path, operation, errorKind(errnum), std::generic_category().message(errnum));
 }
 
 } // namespace tarnwick::common

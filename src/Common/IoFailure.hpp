@@ -4,6 +4,7 @@
 // of failure and the system's description, as one fatal error.
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +18,9 @@ namespace tarnwick::common {
 
 // The kind and description that belong to the error number.
 [[noreturn]] void failIo(std::string_view path, std::string_view operation, int errnum);
+
+// The message that failIo gives for the error number.
+std::string ioFailureMessage(std::string_view path, std::string_view operation, int errnum);
 
 // Runs work, which calls into the standard library, so that a system error
 // it throws becomes the I/O failure of operation on path.

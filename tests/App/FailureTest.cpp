@@ -68,5 +68,36 @@ TEST(Failure, ProgramNameIsTheLastPathComponent) {
     }
 }
 
+TEST(Failure, PrintableLineEscapesWhatBreaksTheLineOrDrivesTheTerminal) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"plain", "Invalid level type \"maze\".", "Invalid level type \"maze\"."},
+        {"line feed", "ma\nze", "ma\\nze"},
+        {"carriage return", "a\r\nb", "a\\r\\nb"},
+        {"tab", "a\tb", "a\\tb"},
+        {"escape sequence", "ze\x1b[31m", "ze\\x1b[31m"},
+        {"NUL", std::string("a\0b", 3), "a\\x00b"},
+        {"other C0 controls", "\x01\x07\x08\x0b\x0c\x1f", "\\x01\\x07\\x08\\x0b\\x0c\\x1f"},
+        {"DEL", "a\x7f", "a\\x7f"},
+        {"next line U+0085", "a\xC2\x85" "b", "a\\u0085b"},
+        {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+        // A backslash is not doubled: the line is for reading, not for parsing back.
+        {"backslash", "C:\\maps\\x1b.vmf", "C:\\maps\\x1b.vmf"},
+        {"plain UTF-8 and the neighbours of the escaped ones",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xC2\x84\xE2\x80\xA7\xE2\x80\xAA",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xC2\x84\xE2\x80\xA7\xE2\x80\xAA"},
+        {"not UTF-8", "a\x85\xE2\x80" "b", "a\x85\xE2\x80" "b"},
+        {"space and tilde", " ~", " ~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(printableLine(c.text), c.line);
+    }
+}
+
 } // namespace
 } // namespace tarnwick::app

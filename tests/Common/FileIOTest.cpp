@@ -21,6 +21,7 @@
 
 #include "Common/FatalError.hpp"
 #include "Common/TextSink.hpp"
+#include "Support/FailingDirectorySync.hpp"
 #include "TestSupport.hpp"
 
 namespace tarnwick::common {
@@ -438,6 +439,67 @@ TEST_F(FileIOTest, DirectoryThatCannotBeSyncedIsRefusedBeforeAnythingChanges) {
     fs::permissions(dir_ / "blind", fs::perms::owner_all);
     EXPECT_EQ(fileBytes(file), "old");
     EXPECT_EQ(fs::directory_iterator(dir_ / "blind")->path().filename(), "out.vmf");
+}
+
+TEST_F(FileIOTest, UnfinishedFilesAreTheTemporaryFilesOfTheWritesUnderWay) {
+    putFile(path("outer.vmf"), "old outer");
+    auto temporaries = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : namesInDir()) {
+            if (name.starts_with(".tarnwick-")) {
+                names.insert(name);
+            }
+        }
+        return names;
+    };
+    std::size_t whileNested = 0;
+    std::set<std::string> afterRemoval;
+    const std::string message = fatalText([&] {
+        writeUtf8File(path("outer.vmf"), [&](TextSink& sink) {
+            writeUtf8File(path("inner.vmf"), [&](TextSink& inner) {
+                whileNested = temporaries().size();
+                inner.put("inner");
+            });
+            // The inner file has its name now; only the outer one is unfinished.
+            removeUnfinishedFiles();
+            afterRemoval = namesInDir();
+            sink.put("outer");
+        });
+    });
+    EXPECT_EQ(whileNested, 2U);
+    EXPECT_EQ(afterRemoval, (std::set<std::string>{"inner.vmf", "outer.vmf"}));
+    EXPECT_EQ(message, path("outer.vmf") + ": renameFile: does not exist (No such file or directory)");
+    EXPECT_EQ(fileBytes(path("outer.vmf")), "old outer");
+    EXPECT_EQ(fileBytes(path("inner.vmf")), "inner");
+    // Nothing is under way any more.
+    removeUnfinishedFiles();
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"inner.vmf", "outer.vmf"}));
+}
+
+TEST_F(FileIOTest, DirectorySyncThatFailsAfterTheRenameSaysTheNewFileIsInPlace) {
+    struct Case {
+        int errnum;
+        std::string message;
+    };
+    const std::string file = path("map.vmf");
+    const Case cases[] = {
+        {EIO, file + ": syncDirectory: hardware fault (Input/output error); the new file is in place but may not "
+                     "survive a power loss"},
+        // A file system with nothing to sync for a directory.
+        {EINVAL, "(no error)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errnum);
+        putFile(file, "old");
+        std::string message;
+        {
+            const testing::FailingDirectorySync failing(c.errnum);
+            message = fatalText([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(fileBytes(file), "new");
+        EXPECT_EQ(namesInDir(), std::set<std::string>{"map.vmf"});
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -150,6 +150,9 @@ std::vector<FailingRun> failingRuns() {
          "Invalid level type \"Maze\".", {}, emptyBatchOnly},
         {"type with a blank", upToLevels + oneLevel + level("a", " reference"), "Generating level \"a\"...",
          "Invalid level type \" reference\".", oldMap, oldMapKept},
+        // A line break (an escape of the language) and a raw terminal escape.
+        {"control characters in the type", upToLevels + oneLevel + level("a", "ma\\nze\x1b[31m"),
+         "Generating level \"a\"...", "Invalid level type \"ma\\nze\\x1b[31m\".", oldMap, oldMapKept},
         {"maze width missing", upToLevels + oneLevel + level("a", "maze", "int levels.a.cellsL = 2;\n"),
          "Generating level \"a\"...", "ConfigFile: Couldn't find an entry for the key \"levels.a.cellsW\"", {}, emptyBatchOnly},
         {"maze length a long",

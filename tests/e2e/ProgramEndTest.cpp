@@ -1,6 +1,12 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "e2e/Fixtures.hpp"
 #include "e2e/RunTarnwick.hpp"
@@ -73,6 +79,99 @@ TEST(ProgramEnd, RunningOutOfMemoryEndsWithOneLine) {
     EXPECT_EQ(lastLine(result.out), "Generating level \"big\"...");
     EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"data/", "data/corridors.tlp", "data/life.tlp", "out/",
                                                            "out/compile.bat", "run.cfg"}));
+}
+
+// A maze whose map takes a good part of a second to write, so that a run
+// can be caught in the middle of writing it.
+std::string bigMazeConfig(int cells) {
+    const std::string size = std::to_string(cells);
+    return modelKeys + outputKeys + seedKeys +
+           "string levels.list = \"big\";\n"
+           "levels.big { bool compile = false; string result = \"big.vmf\"; string type = \"maze\";"
+           " int cellsW = " + size + "; int cellsL = " + size + "; }\n";
+}
+
+// The temporary files in the result directory.
+std::vector<std::string> temporaryFiles(const Scratch& scratch) {
+    std::vector<std::string> names;
+    for (const std::string& entry : scratch.entries()) {
+        if (entry.starts_with("out/.tarnwick-")) {
+            names.push_back(entry);
+        }
+    }
+    return names;
+}
+
+TEST(ProgramEnd, FileSizeLimitFailsTheWriteWithOneLine) {
+    Scratch scratch;
+    putModels(scratch);
+    scratch.put("run.cfg", bigMazeConfig(16));
+    scratch.put("out/big.vmf", "old map");
+
+    RunOptions options;
+    options.fileSize = 100000;
+    const RunResult result = runTarnwick(scratch.dir(), {"run.cfg"}, options);
+
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "tarnwick: out/big.vmf: writeFile: resource exhausted (File too large)\n");
+    EXPECT_EQ(lastLine(result.out), "Generating level \"big\"...");
+    EXPECT_EQ(scratch.bytes("out/big.vmf"), "old map");
+    EXPECT_EQ(temporaryFiles(scratch), std::vector<std::string>{});
+}
+
+TEST(ProgramEnd, EndingSignalTakesTheUnfinishedMapAlong) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool ignoredAtStart;
+        int cells;
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, false, 96},
+        {"SIGINT", SIGINT, false, 96},
+        {"SIGHUP", SIGHUP, false, 96},
+        // Started under nohup: the hangup does not end the run, which writes
+        // the whole map, so a smaller one.
+        {"SIGHUP ignored", SIGHUP, true, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        putModels(scratch);
+        scratch.put("run.cfg", bigMazeConfig(c.cells));
+        scratch.put("out/big.vmf", "old map");
+        RunOptions options;
+        options.ignoredSignal = c.ignoredAtStart ? c.signal : 0;
+        RunningTarnwick run = startTarnwick(scratch.dir(), {"run.cfg"}, options);
+        // Past the first buffer of the map, well before its end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : temporaryFiles(scratch)) {
+                // The batch file's may be gone again when its size is asked for.
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(scratch.dir() / name, ec);
+                writing = writing || (!ec && size > 65536);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(writing);
+        ASSERT_EQ(::kill(run.pid(), c.signal), 0);
+        const RunResult result = run.wait();
+
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(temporaryFiles(scratch), std::vector<std::string>{});
+        if (c.ignoredAtStart) {
+            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_EQ(lastLine(result.out), "Done.");
+            EXPECT_TRUE(scratch.bytes("out/big.vmf").starts_with("viewsettings{\r\n"));
+        } else {
+            EXPECT_EQ(result.signal, c.signal);
+            EXPECT_EQ(lastLine(result.out), "Generating level \"big\"...");
+            EXPECT_EQ(scratch.bytes("out/big.vmf"), "old map");
+        }
+    }
 }
 
 } // namespace

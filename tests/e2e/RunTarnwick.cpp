@@ -1,6 +1,7 @@
 #include "e2e/RunTarnwick.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace tarnwick::e2e {
 
@@ -25,7 +27,8 @@ std::string readAll(const fs::path& path) {
 
 } // namespace
 
-RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>& arguments, const RunOptions& options) {
+RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::string>& arguments,
+                              const RunOptions& options) {
     const fs::path outPath = directory.parent_path() / "stdout.txt";
     const fs::path errPath = directory.parent_path() / "stderr.txt";
     std::vector<std::string> argvText{TARNWICK_EXECUTABLE};
@@ -59,9 +62,20 @@ RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>&
                 ::_exit(127);
             }
         }
-        if (options.addressSpace) {
-            const rlimit limit{*options.addressSpace, *options.addressSpace};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+        // The signals as a shell gives them to a command in the foreground,
+        // whatever the test runner ignores or blocks.
+        for (int number = 1; number < NSIG; ++number) {
+            ::signal(number, number == options.ignoredSignal ? SIG_IGN : SIG_DFL);
+        }
+        sigset_t none;
+        if (::sigemptyset(&none) != 0 || ::sigprocmask(SIG_SETMASK, &none, nullptr) != 0) {
+            ::_exit(127);
+        }
+        const std::pair<int, std::optional<rlim_t>> limits[] = {{RLIMIT_AS, options.addressSpace},
+                                                                 {RLIMIT_FSIZE, options.fileSize}};
+        for (const auto& [resource, value] : limits) {
+            const rlimit limit{value.value_or(0), value.value_or(0)};
+            if (value && ::setrlimit(resource, &limit) != 0) {
                 ::_exit(127);
             }
         }
@@ -72,15 +86,23 @@ RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>&
         ::close(brokenPipe[0]);
         ::close(brokenPipe[1]);
     }
+    return RunningTarnwick(child, directory.parent_path(), !options.stdoutPath && !options.stdoutBrokenPipe);
+}
+
+RunResult RunningTarnwick::wait() {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
+    while (::waitpid(pid_, &status, 0) < 0) {
     }
     RunResult result;
-    result.out = options.stdoutPath || options.stdoutBrokenPipe ? std::string() : readAll(outPath);
-    result.err = readAll(errPath);
+    result.out = captureOut_ ? readAll(capture_ / "stdout.txt") : std::string();
+    result.err = readAll(capture_ / "stderr.txt");
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
+}
+
+RunResult runTarnwick(const fs::path& directory, const std::vector<std::string>& arguments, const RunOptions& options) {
+    return startTarnwick(directory, arguments, options).wait();
 }
 
 Scratch::Scratch() {

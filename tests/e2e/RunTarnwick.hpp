@@ -4,11 +4,13 @@
 // it printed and what it left on disk.
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnwick::e2e {
@@ -23,11 +25,36 @@ struct RunResult {
 struct RunOptions {
     // An address-space limit for the child, to make allocations fail.
     std::optional<rlim_t> addressSpace;
+    // A file-size limit for the child, to make writes fail with EFBIG.
+    std::optional<rlim_t> fileSize;
+    // A signal that the child starts ignoring, as under nohup; every other
+    // signal starts with its default action.
+    int ignoredSignal = 0;
     // Where standard output goes instead of a capture file.
     std::optional<std::string> stdoutPath;
     // Standard output a pipe whose reading end is already closed.
     bool stdoutBrokenPipe = false;
 };
+
+// A run that has been started and not yet waited for.
+class RunningTarnwick {
+public:
+    RunningTarnwick(pid_t pid, std::filesystem::path capture, bool captureOut)
+        : pid_(pid), capture_(std::move(capture)), captureOut_(captureOut) {}
+
+    pid_t pid() const { return pid_; }
+    // Waits for the run to end and reads back what it printed.
+    RunResult wait();
+
+private:
+    pid_t pid_;
+    std::filesystem::path capture_; // the directory of stdout.txt and stderr.txt
+    bool captureOut_;
+};
+
+// Starts the executable with the arguments in `directory`.
+RunningTarnwick startTarnwick(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                              const RunOptions& options = {});
 
 // Runs the executable with the arguments in `directory`.
 RunResult runTarnwick(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
