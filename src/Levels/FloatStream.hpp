@@ -18,6 +18,7 @@ public:
 };
 
 // A finite stream over fixed numbers.
+// Not used by the run, whose stream never ends: a Levels stream, exercised by tests/Levels/MazeLevelTest.cpp.
 class FixedFloats final : public FloatStream {
 public:
     explicit FixedFloats(std::vector<float> numbers) : numbers_(std::move(numbers)) {}

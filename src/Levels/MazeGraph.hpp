@@ -46,6 +46,7 @@ struct FrontierEdge {
 class MazeGraph {
 public:
     MazeGraph() = default;
+    // Not called by the run: a maze-graph operation, exercised by tests/Levels/MazeGraphTest.cpp.
     explicit MazeGraph(const std::vector<MazeCell>& cells);
 
     void reserve(std::size_t cells, std::size_t edges);
@@ -58,6 +59,7 @@ public:
     int32_t index(int64_t c) const;
     bool visited(int64_t c) const;
     std::span<const MazeEdge> edges(int64_t c) const;
+    // Not called by the run: a maze-graph operation, exercised by tests/Levels/MazeGraphTest.cpp (through cellsOf).
     MazeCell cell(int64_t c) const;
 
     void setVisited(int64_t c);
@@ -122,10 +124,12 @@ struct Adjacency {
 
 // first, with second's list at every index of second's range appended to
 // first's list there; an index of second outside first's range is fatal.
+// Not called by the run: a maze-graph operation, exercised by tests/Levels/MazeGraphTest.cpp.
 Adjacency appendAdjacency(const Adjacency& first, const Adjacency& second);
 
 // Cell p of the result is (lower + p, visitedOf(lower + p), edges), the edge
 // at position k going to the k-th element e of the list with edgeState(k, e).
+// Not called by the run: a maze-graph operation, exercised by tests/Levels/MazeGraphTest.cpp.
 MazeGraph graphFromAdjacency(const std::function<bool(int32_t)>& visitedOf,
                              const std::function<bool(int32_t, int32_t)>& edgeState, const Adjacency& adjacency);
 

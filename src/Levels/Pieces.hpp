@@ -88,6 +88,7 @@ struct TileSequences {
 // one func_detail entity. The tile forms an editor group, taking the state's
 // second counter as its id, when it has two or more world solids, or one and
 // a detail entity.
+// Called by nothing, run or test: bindTilePieces builds the same tile action, which tests/Levels/PiecesTest.cpp covers.
 PieceAction buildTilePieces(const TileSequences& sequences, bool floorCenterTiles, bool ceilingCenterTiles,
                             Walls walls, Corners corners, Vec3 origin);
 

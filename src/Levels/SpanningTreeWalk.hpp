@@ -22,6 +22,7 @@ int64_t pickIndex(int64_t n, float r);
 
 // The entries cell c adds to a frontier: its closed edges to unvisited cells,
 // in list order.
+// Not called by the run: one of the walk's operations, exercised by tests/Levels/SpanningTreeWalkTest.cpp.
 std::vector<FrontierEdge> cellCandidates(const MazeGraph& graph, int64_t c);
 
 // Steps from the given frontier until it is empty; returns the carved graph.

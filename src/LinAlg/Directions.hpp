@@ -1,6 +1,7 @@
 #pragma once
 
 // Directions from angles in degrees, and the module's small constant.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/DirectionsTest.cpp.
 
 #include <numbers>
 

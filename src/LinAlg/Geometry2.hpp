@@ -3,6 +3,7 @@
 // Plane geometry: the 2D cross product, distance from a line, and the two
 // small solves (coordinates in a basis, where two lines meet). A solve whose
 // determinant is not above the caller's tolerance has no result.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/Geometry2Test.cpp.
 
 #include <optional>
 

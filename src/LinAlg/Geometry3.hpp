@@ -3,6 +3,7 @@
 // Space geometry: cross and triple products, distance from a line, and the
 // solves where lines and planes meet. A solve whose determinant is not above
 // the caller's tolerance has no result.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/Geometry3Test.cpp.
 
 #include <optional>
 

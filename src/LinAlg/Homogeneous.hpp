@@ -2,6 +2,7 @@
 
 // Homogeneous coordinates: a 2D or 3D vector extended by 0 (a direction) or 1
 // (a point), and reflections through the origin as 3x3 and 4x4 matrices.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/HomogeneousTest.cpp.
 
 #include "LinAlg/Products.hpp"
 #include "LinAlg/Shapes.hpp"

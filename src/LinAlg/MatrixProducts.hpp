@@ -3,6 +3,7 @@
 // Matrix times column vector and matrix times matrix, for every shape of 2 to
 // 4 rows and columns. Each element is a left-nested sum over the columns,
 // from the first product, with the left operand's element as the left factor.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/MatrixProductsTest.cpp.
 
 #include "LinAlg/Shapes.hpp"
 

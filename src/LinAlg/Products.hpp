@@ -3,6 +3,7 @@
 // Products of vectors: scaling, outer products, dot products and row vector
 // times matrix. Every sum is left-nested from the first product, and in every
 // product the first argument's element is the left operand.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/ProductsTest.cpp.
 
 #include "LinAlg/Shapes.hpp"
 

@@ -48,6 +48,7 @@ inline Vec2 rotateDeg2(float a, const Vec2& v) {
 }
 
 // Clockwise: the exchanged pair rotated counter-clockwise, exchanged back.
+// Not called by the run (both clockwise forms): LinAlg operations, exercised by tests/LinAlg/Rotation2Test.cpp.
 template <Element T>
 Vec<T, 2> rotateRadCw2(const T& t, const Vec<T, 2>& v) {
     const Vec<T, 2> turned = rotateRad2(t, Vec<T, 2>{v[1], v[0]});

@@ -3,6 +3,7 @@
 // Right-handed rotations of 3D vectors about one coordinate axis: the two
 // other components go through the 2D rotation once, the axis component is
 // copied. The degree forms keep the exact quarter turns of rotateDeg2.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/Rotation3Test.cpp.
 
 #include "LinAlg/Rotation2.hpp"
 #include "LinAlg/Shapes.hpp"

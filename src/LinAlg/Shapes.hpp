@@ -92,12 +92,14 @@ constexpr Vec<T, N> zipWithMat(F&& f, const Vec<T, N>& a, const Vec<T, N>& b) {
     return detail::generate<T, N>([&](std::size_t i) { return f(a[i], b[i]); });
 }
 
+// Not called by the run (the matrix form): one of LinAlg's operations, exercised by tests/LinAlg/ShapesTest.cpp.
 template <class F, Element T, std::size_t N, std::size_t K>
     requires ShapeSize<N> && ShapeSize<K>
 constexpr Mat<T, N, K> zipWithMat(F&& f, const Mat<T, N, K>& a, const Mat<T, N, K>& b) {
     return detail::generate<Vec<T, N>, K>([&](std::size_t j) { return zipWithMat(f, a[j], b[j]); });
 }
 
+// Not called by the run (both mapMat forms): LinAlg operations, exercised by tests/LinAlg/ShapesTest.cpp.
 template <class F, Element T, std::size_t N>
     requires ShapeSize<N>
 constexpr Vec<T, N> mapMat(F&& f, const Vec<T, N>& a) {
@@ -122,6 +124,7 @@ constexpr Mat<T, N, N> identity() {
 
 } // namespace detail
 
+// Not called by the run (identity2/3/4): LinAlg operations, exercised by tests/LinAlg/ShapesTest.cpp.
 template <Element T = float>
 constexpr Mat<T, 2, 2> identity2() {
     return detail::identity<T, 2>();

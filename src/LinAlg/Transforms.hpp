@@ -3,6 +3,7 @@
 // Homogeneous transform matrices (2D as 3x3, 3D as 4x4), transposes and the
 // perpendicular of a 2D vector. Entries are placed, never computed, apart
 // from the sine, cosine and negated sine of a rotation angle in radians.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/TransformsTest.cpp.
 
 #include "LinAlg/ElementMath.hpp"
 #include "LinAlg/Shapes.hpp"

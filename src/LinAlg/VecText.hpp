@@ -2,6 +2,7 @@
 
 // A vector as one line of text, "(x, y, z)", each component in the map's
 // number text. The appending forms build a longer text in one pass.
+// Not called by the run (this whole header): LinAlg operations, exercised by tests/LinAlg/VecTextTest.cpp.
 
 #include <string>
 

@@ -62,6 +62,7 @@ T angleVec(const T& eps, const Vec<T, N>& a, const Vec<T, N>& b) {
 
 } // namespace detail
 
+// Not called by the run (it adds with addVec3): a LinAlg operation, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> addVec2(const Vec<T, 2>& a, const Vec<T, 2>& b) {
     return detail::addVec(a, b);
@@ -72,11 +73,13 @@ constexpr Vec<T, 3> addVec3(const Vec<T, 3>& a, const Vec<T, 3>& b) {
     return detail::addVec(a, b);
 }
 
+// Not called by the run (it adds with addVec3): a LinAlg operation, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 4> addVec4(const Vec<T, 4>& a, const Vec<T, 4>& b) {
     return detail::addVec(a, b);
 }
 
+// Not called by the run (subVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> subVec2(const Vec<T, 2>& a, const Vec<T, 2>& b) {
     return detail::subVec(a, b);
@@ -92,6 +95,7 @@ constexpr Vec<T, 4> subVec4(const Vec<T, 4>& a, const Vec<T, 4>& b) {
     return detail::subVec(a, b);
 }
 
+// Not called by the run (negateVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> negateVec2(const Vec<T, 2>& v) {
     return detail::negateVec(v);
@@ -107,6 +111,7 @@ constexpr Vec<T, 4> negateVec4(const Vec<T, 4>& v) {
     return detail::negateVec(v);
 }
 
+// Not called by the run (mulVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> mulVec2(const Vec<T, 2>& v, const T& s) {
     return scaleVec(v, s);
@@ -122,6 +127,7 @@ constexpr Vec<T, 4> mulVec4(const Vec<T, 4>& v, const T& s) {
     return scaleVec(v, s);
 }
 
+// Not called by the run (scalarMulVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> scalarMulVec2(const T& s, const Vec<T, 2>& v) {
     return scaleVec(v, s);
@@ -137,6 +143,7 @@ constexpr Vec<T, 4> scalarMulVec4(const T& s, const Vec<T, 4>& v) {
     return scaleVec(v, s);
 }
 
+// Not called by the run (divVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr Vec<T, 2> divVec2(const Vec<T, 2>& v, const T& s) {
     return detail::divVec(v, s);
@@ -152,6 +159,7 @@ constexpr Vec<T, 4> divVec4(const Vec<T, 4>& v, const T& s) {
     return detail::divVec(v, s);
 }
 
+// Not called by the run (dotVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr T dotVec2(const Vec<T, 2>& a, const Vec<T, 2>& b) {
     return detail::dot(a, b);
@@ -167,6 +175,7 @@ constexpr T dotVec4(const Vec<T, 4>& a, const Vec<T, 4>& b) {
     return detail::dot(a, b);
 }
 
+// Not called by the run (lengthSqVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 constexpr T lengthSqVec2(const Vec<T, 2>& v) {
     return detail::lengthSqVec(v);
@@ -182,6 +191,7 @@ constexpr T lengthSqVec4(const Vec<T, 4>& v) {
     return detail::lengthSqVec(v);
 }
 
+// Not called by the run (lengthVec2/3/4): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 T lengthVec2(const Vec<T, 2>& v) {
     return detail::lengthVec(v);
@@ -197,6 +207,7 @@ T lengthVec4(const Vec<T, 4>& v) {
     return detail::lengthVec(v);
 }
 
+// Not called by the run (angleVec2/3): LinAlg operations, exercised by tests/LinAlg/VectorOpsTest.cpp.
 template <Element T>
 T angleVec2(const T& eps, const Vec<T, 2>& a, const Vec<T, 2>& b) {
     return detail::angleVec(eps, a, b);

@@ -42,6 +42,7 @@ private:
 
 // Parses the whole text; raises only "Line L, char C: No token match" and
 // "Line L, char C: No rule match including this".
+// Not called by the run: a LevelParts operation, exercised by tests/Tarnwick/LevelParts/LevelPartsTest.cpp.
 Collection readLevelParts(std::u32string text);
 
 // The same for the text as UTF-8 bytes, as a file's text is read.
@@ -86,6 +87,7 @@ void appendSolids(std::vector<vmf::Brush>& out, Solids solids);
 
 // Raises the first fault held in these solids, in the order the writer meets
 // them; does nothing when they hold none.
+// Not called by the run: a LevelParts operation, exercised by tests/Tarnwick/LevelParts/LevelPartsTest.cpp.
 void raiseHeldFault(const std::vector<vmf::Brush>& brushes);
 
 } // namespace tarnwick::levelparts

@@ -113,6 +113,7 @@ struct World {
     common::ProducedList<Group> groups;
 };
 
+// Not called by the run (eKey, eInt .. eVec3): map-model operations, exercised by tests/Tarnwick/VMF/VMFTest.cpp.
 // The key of any property.
 const std::string& eKey(const EntityProperty& property);
 

@@ -18,12 +18,19 @@
 namespace tarnwick::vmf {
 
 void showsWorld(const World& world, TextSink& out);
+// Not called by the run: a writer operation, exercised by tests/Tarnwick/VMF/WriterTest.cpp and BundledModelsTest.cpp.
 void showsSolid(const Brush& brush, TextSink& out);
+// Not called by the run: a writer operation, exercised by tests/Tarnwick/LevelParts/LevelPartsTest.cpp.
 void showsSide(const Plane& plane, TextSink& out);
+// Called by nothing, run or test: its text is showsWorld's groups, which tests/Tarnwick/VMF/WriterTest.cpp covers.
 void showsGroup(const Group& group, TextSink& out);
+// Called by nothing, run or test: its text is showsWorld's editor blocks, which WriterTest.cpp covers.
 void showsEditor(const Editor& editor, TextSink& out);
+// Not called by the run: a writer operation, exercised by tests/Tarnwick/VMF/WriterTest.cpp and CellGridTest.cpp.
 void showsEntity(const Entity& entity, TextSink& out);
+// Called by nothing, run or test: its text is showsWorld's entity properties, which WriterTest.cpp covers.
 void showsProperty(const EntityProperty& property, TextSink& out);
+// Called by nothing, run or test: its text is showsWorld's connections, which WriterTest.cpp covers.
 void showsConnection(const EConnection& connection, TextSink& out);
 
 } // namespace tarnwick::vmf
