@@ -16,6 +16,7 @@ namespace tarnwick::common {
 
 // Big-endian binary codecs. Encoders append to a byte buffer and never fail;
 // decoders read from the front of a ByteReader.
+// Not called by the run: Common's codecs, exercised by tests/Common/BinaryCodecTest.cpp and tests/fuzz/BinaryFuzz.cpp.
 
 using Bytes = std::vector<std::uint8_t>;
 

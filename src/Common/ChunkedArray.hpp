@@ -29,6 +29,7 @@ public:
     V& operator[](std::size_t i) { return chunks_[i >> ChunkBits][i & (kChunk - 1)]; }
     const V& operator[](std::size_t i) const { return chunks_[i >> ChunkBits][i & (kChunk - 1)]; }
     V& back() { return next_[-1]; }
+    // Called by nothing, run or tests: the same code as back() above, covered by tests/Common/ChunkedArrayTest.cpp.
     const V& back() const { return next_[-1]; }
 
     void push_back(const V& value) {

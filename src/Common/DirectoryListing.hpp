@@ -1,6 +1,7 @@
 #pragma once
 
 // Listing the directory entries that a search pattern matches.
+// Not called by the run: one of Common's operations, exercised by tests/Common/FileIOTest.cpp.
 
 #include <string>
 #include <string_view>

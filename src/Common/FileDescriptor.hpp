@@ -15,6 +15,7 @@ public:
     FileDescriptor() = default;
     // Takes fd, which may be -1 (a failed open) and then owns nothing.
     explicit FileDescriptor(int fd) : fd_(fd) {}
+    // Not called by the run: one of FileDescriptor's operations, exercised by tests/Common/FileDescriptorTest.cpp.
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept {
         if (this != &other) {
@@ -41,6 +42,7 @@ private:
     int fd_ = -1;
 };
 
+// Not used by the run: Common's handle for directoryEntries, exercised by tests/Common/FileDescriptorTest.cpp.
 class DirectoryStream {
 public:
     explicit DirectoryStream(DIR* stream) : stream_(stream) {}

@@ -40,6 +40,7 @@ public:
     std::optional<char32_t> next();
 
     // Appends every character the text has left, a piece at a time.
+    // Not called by the run: one of LazyText's operations, exercised through readRest by tests/Common/FileIOTest.cpp.
     void drainInto(std::u32string& out);
     // The same as UTF-8, packed as common::packCodePoints does should the
     // pieces hold a lone surrogate.
@@ -69,6 +70,7 @@ LazyText readUtf8File(const std::string& path);
 inline constexpr std::size_t readBlockSize = 32760;
 
 // Every character that text has left.
+// Not called by the run: one of Common's operations, exercised by tests/Common/FileIOTest.cpp.
 std::u32string readRest(LazyText& text);
 
 // The same as UTF-8 bytes, the form the parsers read: a file's text comes

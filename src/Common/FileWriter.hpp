@@ -32,6 +32,7 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
 void removeUnfinishedFiles() noexcept;
 
 // The UTF-8 form of text (surrogates as U+FFFD) and its length in bytes.
+// Not called by the run: one of Common's operations, exercised by tests/Common/FileIOTest.cpp.
 std::pair<int64_t, std::string> utf8WithLength(std::u32string_view text);
 
 } // namespace tarnwick::common

@@ -44,6 +44,7 @@ T modIntegral(T x, T y) {
 
 // The number of elements of list, counted no further than n; a negative n
 // counts them all. Stops after n elements, so list may be endless.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 template <std::ranges::input_range Range>
 int32_t lengthUpTo(int32_t n, Range&& list) {
     int32_t count = 0;
@@ -59,6 +60,7 @@ int32_t lengthUpTo(int32_t n, Range&& list) {
 // Pieces of n bytes each, the last one shorter when the bytes run out; no
 // pieces for no bytes. A size below 1 throws FatalError, since it would
 // never get through the bytes.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 std::vector<std::string> chunkBytes(int32_t n, std::string_view bytes);
 
 // Completes pairs sorted by ascending key so that every key from the first to
@@ -66,6 +68,7 @@ std::vector<std::string> chunkBytes(int32_t n, std::string_view bytes);
 // key is equal or smaller is dropped; the last pair is always kept.
 // range(lo, hi) lists the keys from lo to hi inclusive (none when hi < lo);
 // pred(k) is the key before k.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 template <class K, class V, class RangeFn, class PredFn>
 std::vector<std::pair<K, V>> fillKeyGaps(RangeFn range, PredFn pred, const V& fallback,
                                          const std::vector<std::pair<K, V>>& pairs) {
@@ -86,6 +89,7 @@ std::vector<std::pair<K, V>> fillKeyGaps(RangeFn range, PredFn pred, const V& fa
 
 // Applies f from x until a value is its own image under f (by eq). Does not
 // end when f reaches no such value.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 template <class T, class Eq, class F>
 T untilFixed(Eq eq, F f, T x) {
     for (;;) {
@@ -99,6 +103,7 @@ T untilFixed(Eq eq, F f, T x) {
 
 // A renderer: puts t, padded on the left with c to a width of w elements, in
 // front of the text that follows. A t of w or more elements is not padded.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 template <class CharT>
 auto padLeft(CharT c, int32_t w, std::type_identity_t<std::basic_string_view<CharT>> t) {
     const int32_t m = lengthUpTo(w, t);
@@ -112,6 +117,7 @@ auto padLeft(CharT c, int32_t w, std::type_identity_t<std::basic_string_view<Cha
 }
 
 // A renderer: t, then the padding of padLeft, in front of the text that follows.
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 template <class CharT>
 auto padRight(CharT c, int32_t w, std::type_identity_t<std::basic_string_view<CharT>> t) {
     const int32_t m = lengthUpTo(w, t);
@@ -125,6 +131,7 @@ auto padRight(CharT c, int32_t w, std::type_identity_t<std::basic_string_view<Ch
 }
 
 // The text without one leading "+".
+// Not called by the run: one of Common's helpers, exercised by tests/Common/HelpersTest.cpp.
 std::u32string dropLeadingPlus(std::u32string_view text);
 
 } // namespace tarnwick::common

@@ -17,6 +17,7 @@ struct FloatDigits {
 // the neighbouring floats (both ends excluded, whatever the parity), the
 // nearer of two candidates winning and an exact tie rounding up.
 // Throws FatalError for zero, a negative value, an infinity or NaN.
+// Not called by the run: one of Common's operations, exercised by tests/Common/NumberTextTest.cpp.
 FloatDigits floatDigits(float x);
 
 // The longest text of one number, base text or map text: a sign, nine
@@ -52,6 +53,7 @@ std::string showNumber(float x);
 
 // Appends the same text to out, so that a writer can build a line without a
 // string per number.
+// Not called by the run: one of Common's operations, exercised by tests/Common/NumberTextTest.cpp.
 void showNumber(std::string& out, float x);
 
 // Writes the same text at out, which has room for numberRoom bytes, and

@@ -24,6 +24,7 @@ public:
     using Walk = std::function<void(const Visit&)>;
 
     ProducedList() = default;
+    // Not called by the run (these two): ProducedList's held form, exercised by tests/Common/ProducedListTest.cpp.
     ProducedList(std::vector<T> elements) : held_(std::move(elements)) {}
     ProducedList(std::initializer_list<T> elements) : held_(elements) {}
     explicit ProducedList(Walk walk) : walk_(std::move(walk)) {}
@@ -79,6 +80,7 @@ public:
     };
 
     IndexedList() = default;
+    // Not called by the run (these two): IndexedList's held form, exercised by tests/Common/ProducedListTest.cpp.
     IndexedList(std::vector<T> elements) : held_(std::move(elements)) {}
     IndexedList(std::initializer_list<T> elements) : held_(elements) {}
     IndexedList(std::size_t size, Make make) : size_(size), make_(std::move(make)) {}
@@ -113,6 +115,7 @@ private:
 };
 
 // Every element of a list that is known to be small, for reading at leisure.
+// Not called by the run: one of Common's operations, exercised by tests/Common/ProducedListTest.cpp.
 template <class T>
 std::vector<T> elementsOf(const ProducedList<T>& list) {
     std::vector<T> elements;

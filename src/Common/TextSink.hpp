@@ -16,6 +16,7 @@ public:
     virtual void put(std::string_view utf8) = 0;
 };
 
+// Not used by the run: one of Common's sinks, used by tests such as tests/Tarnwick/VMF/WriterTest.cpp.
 class StringSink final : public TextSink {
 public:
     void put(std::string_view utf8) override { text_.append(utf8); }
@@ -26,6 +27,7 @@ private:
 };
 
 // Code points go out as UTF-8; a surrogate becomes U+FFFD.
+// Not called by the run: one of Common's operations, exercised by tests/Common/FileIOTest.cpp.
 inline void putText(TextSink& sink, std::u32string_view text) {
     sink.put(toUtf8(text));
 }

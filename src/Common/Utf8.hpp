@@ -16,6 +16,7 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // Code points of a text known to be ASCII or valid UTF-8 (program literals
 // and test fixtures). Decoded by the strict decoder below, so malformed
 // input fails with its message.
+// Not called by the run: one of Common's operations, exercised by tests/Common/Utf8Test.cpp and the parser tests.
 std::u32string fromUtf8(std::string_view bytes);
 
 } // namespace tarnwick
@@ -32,6 +33,7 @@ public:
     // Decodes the whole block before handing anything over, so a fault in
     // it leaves both out and the decoder as they were.
     void feed(std::string_view block, std::u16string& out);
+    // Not called by the run (the code-point form): a decoder operation, exercised by tests/Common/Utf8Test.cpp.
     void feed(std::string_view block, std::u32string& out);
     // The checked bytes themselves: the text stays UTF-8, each sequence
     // appended whole once its last byte has come.
@@ -58,6 +60,7 @@ private:
 };
 
 // The code points of a whole UTF-8 text, strictly decoded.
+// Not called by the run: one of Common's operations, exercised through fromUtf8 by tests/Common/Utf8Test.cpp.
 std::u32string decodeUtf8(std::string_view bytes);
 
 // The parsers read their text as bytes: a file's text is its UTF-8. A
@@ -69,11 +72,13 @@ std::u32string decodeUtf8(std::string_view bytes);
 std::string packCodePoints(std::u32string_view text);
 // The same for a text that is not needed afterwards: its code points are
 // given back as soon as they are packed, so both are not held for longer.
+// Not called by the run: one of Common's operations, exercised through readConfig by tests/ConfigFile/StoreTest.cpp.
 std::string packAndFree(std::u32string& text);
 void appendPacked(std::string& out, char32_t codePoint);
 std::u32string unpackCodePoints(std::string_view packed);
 
 // Code points in a packed text: the bytes that do not continue a sequence.
+// Not called by the run: one of Common's operations, exercised by tests/Common/Utf8Test.cpp.
 std::size_t countCodePoints(std::string_view packed);
 
 } // namespace tarnwick::common

@@ -63,6 +63,7 @@ public:
     using value_type = ConfigEntry;
 
     // Newest first, by place.
+    // Not used by the run: ConfigEntries' iteration, exercised by tests/ConfigFile/StoreTest.cpp and LookupTest.cpp.
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -118,6 +119,7 @@ public:
 
     ConfigEntries() = default;
     // The entries newest first, as they are read back.
+    // Not called by the run: one of ConfigEntries' operations, exercised by tests/ConfigFile/StoreTest.cpp.
     ConfigEntries(std::initializer_list<ConfigEntry> newestFirst) {
         for (auto it = newestFirst.end(); it != newestFirst.begin();) {
             push_front(*--it);
@@ -133,11 +135,14 @@ public:
         ++size_;
     }
 
+    // Not called by the run: ConfigEntries' size (exercised by tests/ConfigFile/StoreTest.cpp) and empty (by nothing).
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const ConfigEntry& front() const { return (*this)[0]; }
+    // Not called by the run: one of ConfigEntries' operations, exercised by tests/ConfigFile/StoreTest.cpp.
     const ConfigEntry& back() const { return first_; }
     const ConfigEntry& operator[](std::size_t i) const { return i + 1 == size_ ? first_ : later_[size_ - 2 - i]; }
+    // Not called by the run (begin, end): ConfigEntries' operations, exercised by tests/ConfigFile/StoreTest.cpp.
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size_); }
 
@@ -165,21 +170,25 @@ public:
     // The key one part longer than `parent`, added when missing; the part
     // as UTF-8 bytes or as code points.
     Key child(Key parent, std::string_view part);
+    // Called by nothing, run or tests: the run and the tests reach keys through the UTF-8 form above.
     Key child(Key parent, std::u32string_view part);
     // The key's entries, an empty sequence added when it has none yet.
     ConfigEntries& entriesOf(Key key);
 
     // By whole dotted key.
     const ConfigEntries* find(std::u32string_view key) const;
+    // Not called by the run (these three): ConfigMap's operations, exercised by tests/ConfigFile/StoreTest.cpp.
     std::size_t count(std::u32string_view key) const { return find(key) != nullptr ? 1 : 0; }
     const ConfigEntries& at(std::u32string_view key) const;
     ConfigEntries& operator[](std::u32string_view key);
 
     // Keys that hold entries.
+    // Not called by the run: ConfigMap's operations, exercised by tests/ConfigFile/StoreTest.cpp.
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
     // Every key's entries, in the map's own order.
+    // Not called by the run: one of ConfigMap's operations, exercised by tests/ConfigFile/StoreTest.cpp.
     template <class F>
     void forEachEntries(F&& f) const {
         for (const ConfigEntries& entries : entries_) {

@@ -24,6 +24,7 @@ using KeyedEntries = std::vector<std::pair<std::u32string, ConfigEntry>>;
 // The definitions of one top-level node in file order: a scope's nested
 // definitions under its key, one pair per entry, one per listed string, and
 // nothing for the end-of-input token. Nesting is walked without recursion.
+// Not called by the run: one of ConfigFile's operations, run on records by tests/ConfigFile/InterpretTest.cpp.
 template <class Node>
 KeyedEntries interpret(const std::u32string& prefix, const Node& node);
 
@@ -33,10 +34,12 @@ KeyedEntries interpret(const std::u32string& prefix, const Node& node);
 void insertDefinitions(ConfigMap& map, ConfigMap::Key scope, const ConfigNode& node);
 
 // The prefix and the name's text joined by "." (the name alone at top level).
+// Not called by the run: one of ConfigFile's operations, run on records by tests/ConfigFile/InterpretTest.cpp.
 template <class Node>
 std::u32string readAnyName(const std::u32string& prefix, const Node& node);
 
 // The pairs of a "strings" list, given the entry's children after "[".
+// Not called by the run: one of ConfigFile's operations, exercised by tests/ConfigFile/InterpretTest.cpp.
 KeyedEntries readStrings(const std::u32string& prefix, const std::vector<ConfigRecord>& items);
 
 template <class Node>

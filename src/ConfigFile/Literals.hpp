@@ -11,6 +11,7 @@ namespace tarnwick::configfile {
 
 // An optional "+" or "-", then decimal digits; or "0x"/"0X" and hexadecimal
 // digits without a sign. The value wraps modulo 2^32 or 2^64.
+// Not called by the run (these two): ConfigFile's code-point forms, exercised by tests/ConfigFile/LiteralsTest.cpp.
 int32_t readInt(std::u32string_view literal);
 int64_t readLong(std::u32string_view literal);
 

@@ -18,6 +18,7 @@ ConfigMap insertEntries(const parsing::configfile::ConfigNodes& nodes, ConfigMap
 // The map of a whole configuration text; every lexical and syntax error of
 // the text ends the run before anything is inserted. The code points are let
 // go once the text is in the form the parse reads.
+// Not called by the run (it uses readConfigUtf8): ConfigFile's operation, exercised by tests/ConfigFile/StoreTest.cpp.
 ConfigMap readConfig(std::u32string text);
 
 // The same for the text as UTF-8 bytes, as a file's text is read: it is
