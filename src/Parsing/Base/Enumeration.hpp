@@ -34,6 +34,7 @@ constexpr int32_t fromEnum(E value) {
     return static_cast<int32_t>(value);
 }
 
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 E toEnum(int64_t ordinal) {
     if (ordinal < 0 || ordinal > largestOrdinal<E>()) {
@@ -43,6 +44,7 @@ E toEnum(int64_t ordinal) {
     return static_cast<E>(ordinal);
 }
 
+// Not called by the run (both bounds); Parsing/Base operations, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 constexpr E minBound() {
     return static_cast<E>(0);
@@ -53,6 +55,7 @@ constexpr E maxBound() {
     return static_cast<E>(largestOrdinal<E>());
 }
 
+// Not called by the run (succ, pred); Parsing/Base operations, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 E succ(E value) {
     if (value == maxBound<E>()) {
@@ -73,6 +76,7 @@ E pred(E value) {
 
 // Ties go to the second argument for the maximum and to the first for the
 // minimum; with enumerations equal values are the same value anyway.
+// Not called by the run (maxEnum, minEnum); Parsing/Base operations, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 constexpr E maxEnum(E a, E b) {
     return fromEnum(a) <= fromEnum(b) ? b : a;
@@ -92,12 +96,14 @@ std::vector<E> enumFromTo(E from, E to) {
     return out;
 }
 
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::vector<E> enumFrom(E from) {
     return enumFromTo(from, maxBound<E>());
 }
 
 // A step of zero would repeat `from` without end: it is refused.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::vector<E> enumFromThenTo(E from, E then, E to) {
     const int32_t step = fromEnum(then) - fromEnum(from);
@@ -113,22 +119,26 @@ std::vector<E> enumFromThenTo(E from, E then, E to) {
     return out;
 }
 
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::vector<E> enumFromThen(E from, E then) {
     return enumFromThenTo(from, then, fromEnum(then) >= fromEnum(from) ? maxBound<E>() : minBound<E>());
 }
 
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::string_view enumName(E value) {
     return EnumInfo<E>::names[static_cast<std::size_t>(fromEnum(value))];
 }
 
 // The precedence never adds parentheses: a value prints as its bare name.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::string showsPrec(int /*precedence*/, E value) {
     return std::string(enumName(value));
 }
 
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/EnumerationTest.cpp.
 template <class E>
 std::string showList(const std::vector<E>& values) {
     std::string out = "[";

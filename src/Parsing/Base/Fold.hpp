@@ -1,6 +1,7 @@
 #pragma once
 
 // A depth-first fold over a parse tree with early exit.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 
 #include <cstddef>
 #include <cstdint>

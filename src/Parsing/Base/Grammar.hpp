@@ -75,6 +75,7 @@ using XGrammar = std::vector<std::vector<std::vector<XItem<T, R>>>>;
 
 // The first alternative that applies to a token of the given type: a token
 // item whose type equals it, or any other kind at once.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T, class R>
 const XItem<T, R>* findApplicableAlt(const std::vector<XItem<T, R>>& alternatives, const T& type,
                                      const std::function<bool(T, T)>& equal) {

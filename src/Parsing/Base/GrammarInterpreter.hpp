@@ -18,6 +18,7 @@ namespace tarnwick::parsing::base {
 
 [[noreturn]] void xGrammarInternalError(int32_t ruleIndex, int32_t state);
 [[noreturn]] void xGrammarIndexError(int64_t index, std::size_t length);
+// Not called by the run (no simple tokens); a Parsing/Base failure, tested in tests/Parsing/Base/ParserTest.cpp.
 [[noreturn]] void simpleTokenStepError(const char* step);
 
 namespace detail {

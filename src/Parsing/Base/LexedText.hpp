@@ -2,6 +2,7 @@
 
 // A text together with its language, for token dumps and counts: the
 // tokens are made when asked for, as records or only counted.
+// Nothing here is called by the run; a Parsing/Base class, tested in tests/Parsing/{ConfigFile,Tarnwick}/BytesTest.cpp.
 
 #include <cstddef>
 #include <memory>

@@ -16,6 +16,7 @@ struct LineColumn {
 // Only a line feed starts a new line; a carriage return does not move and
 // every other code point, a tab included, is one column. Positions are
 // 32-bit and wrap like the system's integers.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 LineColumn advanceLineColumn(int32_t line, int32_t column, std::u32string_view text);
 
 } // namespace tarnwick::parsing::base

@@ -2,6 +2,7 @@
 
 // What running a rule gives: the state machine's MatchListResult and a
 // parser's NodeMatchNodeResult, with an accessor per field.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/ParserTest.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +58,7 @@ template <class T, class R>
 const std::optional<ParseTree<T, R>>& node(const NodeMatchNodeResult<T, R>& r) {
     return r.node;
 }
+// Not called by the run nor by any test: the parse driver reads sub.restTokens itself; the overload above is tested.
 template <class T, class R>
 std::size_t restTokens(const NodeMatchNodeResult<T, R>& r) {
     return r.restTokens;

@@ -3,6 +3,7 @@
 // The matcher of a one-character token, the same shape in both languages:
 // length 1 when the text starts with the character, else 0. It ignores the
 // state and count it is called with.
+// Nothing here is called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/MatchersTest.cpp.
 
 #include <cstdint>
 

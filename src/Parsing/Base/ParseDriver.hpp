@@ -23,6 +23,7 @@ namespace tarnwick::parsing::base {
 [[noreturn]] void errorNoRuleMatchAt(int32_t line, int32_t column);
 [[noreturn]] void emptyTokenListError();
 
+// Not called by the run; a Parsing/Base failure, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 [[noreturn]] void errorNoRuleMatch(const Token<T>& token) {
     errorNoRuleMatchAt(token.tokLine, token.tokColumn);
@@ -55,6 +56,7 @@ std::optional<ParseTree<T, R>> parseText(const std::function<TokenStream<T>(Text
 
 } // namespace detail
 
+// Not called by the run (both parses); Parsing/Base operations, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T, class R>
 ParseTree<T, R> parseTokens(const std::type_identity_t<std::function<TokenStream<T>(Text)>>& tokenizer,
                             const Parser<T, R>& parser, Text text) {
@@ -68,6 +70,7 @@ std::optional<ParseTree<T, R>> parseTokensMaybe(const std::type_identity_t<std::
 }
 
 // A rule parsed as the last child of the current rule.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T, class R>
 MatchListResult<T, R> endMatchWithRule(const Parser<T, R>& parser, TokenStream<T>& tokens, std::size_t position,
                                        int32_t nodeNumber, const Token<T>& farthest) {
@@ -83,6 +86,7 @@ MatchListResult<T, R> endMatchWithRule(const Parser<T, R>& parser, TokenStream<T
 
 // As endMatchWithRule; when the rule fails, the fallback starts again from the
 // same tokens and node number with the farthest token the attempt reached.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T, class R>
 MatchListResult<T, R> endMatchWithRuleOrAlt(
     const std::type_identity_t<

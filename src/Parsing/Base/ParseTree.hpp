@@ -4,6 +4,7 @@
 // leaf holding one consumed token; both carry the node's number. Copying,
 // comparing and destroying walk the tree with an explicit work list rather
 // than one stack frame per level, so trees of any depth are safe.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +127,7 @@ private:
     }
 };
 
+// Not called by the run nor by any test: ParseTree's == below compares rule nodes itself.
 template <class T, class R>
 bool operator==(const NRule<T, R>& a, const NRule<T, R>& b) {
     return a.ruleType == b.ruleType && a.ruleChildren == b.ruleChildren && a.nodeNumber == b.nodeNumber;

@@ -48,11 +48,13 @@ public:
 
     // A record lexer that delivers the kept token at `offset` (with its whole
     // prefix) after the tokens before it since a mark.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParsedTreeTest.cpp.
     RecordLexer<T> lexerBefore(std::size_t offset) const {
         const auto mark = marks_.before(text_, *lexicon_, offset);
         return RecordLexer<T>(text_, *lexicon_, mark.offset, mark.index, positions_.at(mark.offset), false);
     }
 
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/BytesTest.cpp.
     Token<T> record(std::size_t offset) const {
         RecordLexer<T> lexer = lexerBefore(offset);
         for (;;) {
@@ -100,6 +102,8 @@ public:
     T tokType;
     TokenImage tokImage;
 
+    // Not called by the run: tokLine, tokColumn, tokIndex and record (tests/Parsing/ConfigFile/BytesTest.cpp);
+    // isSimpleToken, tokPrefix and offset are called by nothing, tests included.
     bool isSimpleToken() const { return false; }
     int32_t tokLine() const { return tokens_->position(offset_).line; }
     int32_t tokColumn() const { return tokens_->position(offset_).column; }
@@ -151,12 +155,14 @@ public:
 
     // Post-order numbers from 0: the nodes before this one that are not its
     // ancestors, and those of its own subtree.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/{BytesTest,ParserTest}.cpp.
     int32_t nodeNumber() const {
         return static_cast<int32_t>(at_ - depth_ + parsed_->arena.subtreeSize(at_) - 1);
     }
 
     // The subtree as records. Its tokens come in input order, so one lexer
     // makes them all, from the mark before the first.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/BytesTest.cpp.
     ParseTree<T, R> record() const {
         const TextTokens<T>& tokens = parsed_->tokens;
         std::optional<RecordLexer<T>> lexer;
@@ -176,6 +182,7 @@ public:
         return renumbered(std::move(tree));
     }
 
+    // Not called by the run nor by any test (place, depth).
     std::size_t place() const { return at_; }
     std::size_t depth() const { return depth_; }
 
@@ -248,6 +255,7 @@ public:
     iterator end() const { return iterator(parsed_, end_, depth_); }
     bool empty() const { return first_ == end_; }
 
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/{ConfigFile,Tarnwick}/ParserTest.cpp.
     std::size_t size() const {
         std::size_t n = 0;
         for (std::size_t at = first_; at < end_; at += parsed_->arena.subtreeSize(at)) {
@@ -264,6 +272,7 @@ public:
         return TreeView<T, R>(*parsed_, at, depth_);
     }
     TreeView<T, R> front() const { return (*this)[0]; }
+    // back: not called by the run nor by any test.
     TreeView<T, R> back() const { return (*this)[size() - 1]; }
 
 private:
@@ -280,6 +289,8 @@ public:
     explicit ParsedTree(std::unique_ptr<ParsedText<T, R>> parsed) : parsed_(std::move(parsed)) {}
 
     TreeView<T, R> root() const { return TreeView<T, R>(*parsed_, 0, 0); }
+    // Not called by the run: ruleType, record, operator TreeView (tests/Parsing/ConfigFile/{ParserTest,BytesTest}.cpp);
+    // isRuleNode, isTokenNode, tokToken and nodeNumber by no test either (nodeNumber: bench/ParseBench.cpp).
     bool isRuleNode() const { return root().isRuleNode(); }
     bool isTokenNode() const { return root().isTokenNode(); }
     R ruleType() const { return root().ruleType(); }

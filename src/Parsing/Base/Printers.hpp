@@ -1,6 +1,7 @@
 #pragma once
 
 // Debug printers of tokens and parse trees.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 
 #include <cstddef>
 #include <cstdint>

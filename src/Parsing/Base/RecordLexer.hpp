@@ -23,6 +23,7 @@
 
 namespace tarnwick::parsing::base {
 
+// Not called by the run; a Parsing/Base class, tested in tests/Parsing/ConfigFile/LexerTest.cpp.
 template <class T>
 class RecordLexer {
 public:
@@ -109,6 +110,7 @@ public:
     // The last mark strictly before the kept token at `offset`, or the
     // text's start: a record lexer started there delivers that token with
     // its whole prefix.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/BytesTest.cpp.
     Mark before(std::string_view text, const Lexicon<T>& lexicon, std::size_t offset) const {
         if (!built_) {
             build(text, lexicon);

@@ -23,6 +23,7 @@ namespace tarnwick::parsing::base {
 template <class T, class R>
 class Parser {
 public:
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
     NodeMatchNodeResult<T, R> operator()(TokenStream<T>& tokens, std::size_t position, int32_t firstNodeNumber,
                                          const Token<T>& farthest) const {
         detail::StreamTokens<T> access(tokens);
@@ -44,6 +45,7 @@ public:
     }
 
     // The parser of another rule of the same grammar.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
     Parser parseRuleNode(R rule) const {
         auto tables = tables_;
         if (!knows(rule)) {
@@ -94,6 +96,7 @@ private:
 // `equal` compares token types (current token's first), `ordinal` gives a
 // rule's index into the grammar. The tables are not checked: a bad state or
 // rule index fails when it is reached.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T, class R>
 Parser<T, R> parseWithXGrammar(std::type_identity_t<std::function<bool(T, T)>> equal,
                                std::type_identity_t<std::function<int32_t(R)>> ordinal, XGrammar<T, R> grammar,

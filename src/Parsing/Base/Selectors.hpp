@@ -5,13 +5,16 @@
 
 namespace tarnwick::parsing::base {
 
+// tokPrefixSelectorError is not called by the run; tested in tests/Parsing/Base/DefinitionsTest.cpp.
 [[noreturn]] void tokPrefixSelectorError();
 [[noreturn]] void ruleTypeSelectorError();
 [[noreturn]] void ruleChildrenSelectorError();
 [[noreturn]] void tokTokenSelectorError();
 // `tokens` on a leaf that holds a SimpleToken.
+// Not called by the run; a Parsing/Base failure, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 [[noreturn]] void tokensNoMatchError();
 // foldParseTree2 applied to a token leaf.
+// Not called by the run; a Parsing/Base failure, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 [[noreturn]] void foldParseTree2NoMatchError();
 
 } // namespace tarnwick::parsing::base

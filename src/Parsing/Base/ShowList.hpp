@@ -2,6 +2,7 @@
 
 // Renderers for debug dumps: lists of already rendered items in brackets,
 // separated by ", " or by a bare ",".
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/ShowListTest.cpp.
 
 #include <functional>
 #include <string>

@@ -3,6 +3,7 @@
 // The sliced tokenizer: the text is first cut into slices by ordered slice
 // rules, and each slice is tokenized with its rule's own matchers, while
 // line, column and index run on across the cuts.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/ParserTest.cpp.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 // The token record in its two variants: a Token carries the skipped tokens
 // met before it (its prefix), a SimpleToken does not.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -62,6 +63,7 @@ bool operator!=(const Token<T>& a, const Token<T>& b) {
 
 // The accessors that the walks and printers use, so that they serve this
 // record and the parsed text's token views alike.
+// Not called by the run nor by any test (tokLineOf, tokColumnOf): the walks and printers read the fields.
 template <class T>
 int32_t tokLineOf(const Token<T>& token) {
     return token.tokLine;

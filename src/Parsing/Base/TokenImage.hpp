@@ -19,13 +19,16 @@ public:
 
     // The image as the text holds it: UTF-8, or packed code points.
     std::string_view bytes() const { return std::string_view(at_, measure_(at_, end_)); }
+    // Not called by the run: text (tests/Parsing/ConfigFile/BytesTest.cpp), and empty by nothing, tests included.
     std::u32string text() const { return common::unpackCodePoints(bytes()); }
     bool empty() const { return bytes().empty(); }
 
+    // Not called by the run nor by any test: the tests compare text() instead.
     friend bool operator==(const TokenImage& image, std::u32string_view text) { return image.text() == text; }
 
     // The UTF-8 of the image, as toUtf8 writes its code points. Found only
     // for an image, so that it hides no other toUtf8.
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/ConfigFile/ParserTest.cpp.
     friend std::string toUtf8(const TokenImage& image) { return ::tarnwick::toUtf8(image.text()); }
 
 private:

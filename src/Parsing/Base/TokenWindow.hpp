@@ -48,6 +48,7 @@ public:
     T type(std::size_t pos) const { return static_cast<T>(tokens_[pos - base_].type); }
     uint32_t offset(std::size_t pos) const { return tokens_[pos - base_].offset; }
     // Positions stand for the tokens' running numbers: both only grow.
+    // Not called by the run nor by any test (index, simple): the interpreter asks them only of a non-plain source.
     int64_t index(std::size_t pos) const { return static_cast<int64_t>(pos); }
     bool simple(std::size_t) const { return false; }
     uint8_t leafCode(std::size_t pos) const { return tokens_[pos - base_].type; }

@@ -48,10 +48,12 @@ template <class T>
 using TokenSource = std::function<std::optional<Token<T>>()>;
 
 [[noreturn]] void errorNoTokenMatch(int32_t line, int32_t column);
+// Not called by the run; a Parsing/Base failure, tested in tests/Parsing/Base/ParserTest.cpp.
 [[noreturn]] void errorNegativeTokenLength(int32_t line, int32_t column, int32_t length);
 
 // Tokens on demand, with a memo of what was read. Addresses handed out by
 // `at` stay valid for the life of the stream.
+// Not called by the run; a Parsing/Base class, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 class TokenStream {
 public:
@@ -84,6 +86,7 @@ private:
 
 // The first result in list order whose length is not 0; the matchers after
 // it are not called.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 std::optional<TokenMatch<T>> findFirstMatch(const std::vector<TokenMatcher<T>>& matchers, TextView rest) {
     for (const TokenMatcher<T>& matcher : matchers) {
@@ -184,6 +187,7 @@ SliceSource<T> sliceList(std::vector<Slice<T>> slices) {
 // The tokenizer core: the raw tokens of the slices in order, then the
 // end-of-input token. Slices are asked for one at a time, only once the text
 // of the previous one has been tokenized.
+// Not called by the run (both lexSlices); Parsing/Base operations, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 TokenSource<T> lexSlices(T eofType, int32_t line, int32_t column, int32_t index,
                          std::type_identity_t<SliceSource<T>> slices) {
@@ -199,6 +203,7 @@ TokenSource<T> lexSlices(T eofType, int32_t line, int32_t column, int32_t index,
 // Turns raw tokens into delivered ones: every kept token becomes a Token whose
 // prefix holds the skipped tokens since the previous kept one. Skipped tokens
 // after the last kept token are dropped.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 TokenSource<T> attachSkipped(std::type_identity_t<std::function<bool(const Token<T>&)>> skip, TokenSource<T> raw) {
     return [skip = std::move(skip), raw = std::move(raw),
@@ -244,6 +249,7 @@ TokenStream<T> lexSingleText(std::function<bool(const Token<T>&)> skip, std::fun
 
 // Tokenizes the text from line 1, column 1, index 0. The end-of-input token
 // comes last unless the skip predicate holds for it.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 TokenStream<T> lexTokens(std::type_identity_t<std::function<bool(const Token<T>&)>> skip,
                          std::type_identity_t<std::function<Token<T>(Token<T>)>> post, T eofType,
@@ -254,6 +260,7 @@ TokenStream<T> lexTokens(std::type_identity_t<std::function<bool(const Token<T>&
 
 // As lexTokens, but a position that no matcher accepts ends the sequence
 // with the end-of-input token there instead of failing.
+// Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
 template <class T>
 TokenStream<T> lexTokensLenient(std::type_identity_t<std::function<bool(const Token<T>&)>> skip,
                                 std::type_identity_t<std::function<Token<T>(Token<T>)>> post, T eofType,

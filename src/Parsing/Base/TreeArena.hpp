@@ -55,6 +55,7 @@ public:
     // The data of the first leaf of the latest cut that dropped leaves.
     uint32_t lastCutLeaf() const { return lastCutLeaf_; }
 
+    // Not called by the run; a Parsing/Base operation, tested in tests/Parsing/Base/ParserTest.cpp.
     std::size_t size() const { return data_.size(); }
     bool isLeaf(std::size_t at) const { return (kinds_[at] & kRuleBit) == 0; }
     uint16_t ruleTag(std::size_t at) const { return static_cast<uint16_t>(kinds_[at] & ~kRuleBit); }

@@ -3,6 +3,7 @@
 // Walks over a parse tree: its tokens, its nodes children before parents,
 // the input text it covers and per-node statistics. Each walk keeps its own
 // work list, so a tree of any depth is walked without deep recursion.
+// Nothing here is called by the run; Parsing/Base operations, tested in tests/Parsing/Base/DefinitionsTest.cpp.
 
 #include <algorithm>
 #include <cstddef>

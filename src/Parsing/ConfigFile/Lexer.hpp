@@ -2,6 +2,7 @@
 
 // What the generic tokenizer needs to read the configuration language: the
 // ordered matchers, the skip test and the keyword re-typing.
+// Nothing here is called by the run; Parsing/ConfigFile operations, tested in tests/Parsing/ConfigFile/LexerTest.cpp.
 
 #include <string>
 #include <unordered_map>

@@ -5,6 +5,7 @@
 // has been matched before the text, and every non-zero result includes it.
 // A matcher answers with its own token type and length 0 when it does not
 // apply; the tokenizer calls it with state 0 and count 0.
+// Nothing here is called by the run; Parsing/ConfigFile matchers, tested in tests/Parsing/ConfigFile/MatchersTest.cpp.
 
 #include <cstdint>
 #include <string_view>

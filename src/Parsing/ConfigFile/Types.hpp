@@ -62,6 +62,7 @@ enum class RuleType : int32_t {
 };
 
 // The names as code points, for the token and tree printers.
+// Not called by the run; Parsing/ConfigFile operations, tested in tests/Parsing/ConfigFile/TypesTest.cpp.
 std::u32string tokenTypeText(TokenType type);
 std::u32string ruleTypeText(RuleType type);
 

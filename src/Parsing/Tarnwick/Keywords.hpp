@@ -1,4 +1,5 @@
 #pragma once
+// Nothing here is called by the run; Parsing/Tarnwick operations, tested in tests/Parsing/Tarnwick/KeywordsTest.cpp.
 
 #include <string_view>
 

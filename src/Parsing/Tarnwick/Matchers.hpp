@@ -5,6 +5,7 @@
 // of 0 means no match. The two integers are the matcher's own automaton
 // state and the characters already accepted; the tokenizer passes 0, 0.
 // Matchers that have no automaton ignore them.
+// Nothing here is called by the run; Parsing/Tarnwick operations, tested in tests/Parsing/Tarnwick/MatchersTest.cpp.
 
 #include <cstdint>
 #include <string_view>

@@ -23,16 +23,20 @@ using PartsNode = base::TreeView<TokenType, RuleType>;
 using PartsNodes = base::ChildNodes<TokenType, RuleType>;
 
 // Comments and whitespace: they travel in the prefix of the next kept token.
+// Not called by the run; a Parsing/Tarnwick operation, tested in tests/Parsing/Tarnwick/ParserTest.cpp.
 bool isIgnorable(const PartsToken& token);
 
 // The matchers in priority order; the first non-zero length wins.
+// Not called by the run; a Parsing/Tarnwick operation, tested in tests/Parsing/Tarnwick/ParserTest.cpp.
 const std::vector<base::TokenMatcher<TokenType>>& partsMatchers();
 
 // The first match of partsMatchers at the front of the text, length 0 for
 // none, measured in one pass by the language's scanner.
+// Not called by the run; a Parsing/Tarnwick operation, tested in tests/Parsing/Tarnwick/ParserTest.cpp.
 base::TokenMatch<TokenType> firstPartsMatch(std::u32string_view rest);
 
 // The language as the parse reads it from bytes.
+// Not called by the run; a Parsing/Tarnwick operation, tested in tests/Parsing/Tarnwick/BytesTest.cpp.
 const base::Lexicon<TokenType>& partsLexicon();
 
 const base::Parser<TokenType, RuleType>& partsParser();
@@ -40,6 +44,7 @@ const base::Parser<TokenType, RuleType>& partsParser();
 // The RStart tree of a model file. Tokens are read only as far as the parse
 // gets, so of a lexical and a syntax error the earlier one is reported:
 // "Line L, char C: No token match" or "Line L, char C: No rule match including this".
+// Not called by the run; a Parsing/Tarnwick operation, tested in tests/Parsing/Tarnwick/ParserTest.cpp.
 PartsTree parseParts(std::u32string text);
 
 // The same for a text of UTF-8 bytes, as a file's text is read; the tree
@@ -49,6 +54,7 @@ PartsTree parsePartsUtf8(std::string text);
 // For inspecting the language during development; nothing in a run calls
 // these. The token lists are the ones parseParts reads, made whole; the
 // lenient forms end the list where no matcher matches instead of failing.
+// They are Parsing/Tarnwick operations all the same, tested in tests/Parsing/Tarnwick/{ParserTest,BytesTest}.cpp.
 base::LexedText<TokenType> lexParts(std::u32string text);
 base::LexedText<TokenType> lexPartsUtf8(std::string text);
 std::vector<PartsToken> tokenizeParts(std::u32string text);

@@ -81,6 +81,7 @@ enum class RuleType : int32_t {
 };
 
 // The printed name of a value, as the debug printers want it.
+// Not called by the run; Parsing/Tarnwick operations, tested in tests/Parsing/Tarnwick/TypesTest.cpp.
 std::u32string tokenTypeText(TokenType type);
 std::u32string ruleTypeText(RuleType rule);
 
