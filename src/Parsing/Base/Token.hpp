@@ -61,9 +61,9 @@ bool operator!=(const Token<T>& a, const Token<T>& b) {
     return !(a == b);
 }
 
-// The accessors that the walks and printers use, so that they serve this
-// record and the parsed text's token views alike.
-// Not called by the run nor by any test (tokLineOf, tokColumnOf): the walks and printers read the fields.
+// A token's line and column, for code that serves this record and the parsed
+// text's token views alike. Called by nothing, run or test: the walks and
+// printers read the fields.
 template <class T>
 int32_t tokLineOf(const Token<T>& token) {
     return token.tokLine;

@@ -38,6 +38,7 @@ SideTemplate sideTemplate(const std::vector<Material>& materials, Direction dire
                           const std::vector<PlaneDetail>& details);
 
 // The side at an origin: the same plane as applyDetails gives.
+// Not called by the run, which places packed sides: the plain form they are tested against (PackedSideTest.cpp).
 vmf::Plane placeSide(const SideTemplate& side, const Vec3& origin);
 
 // A shift at an origin: from `start`, each step's sum added and wrapped.
