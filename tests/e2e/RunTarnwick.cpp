@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -20,10 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
+// The bytes of a file, or nothing when it cannot be opened (it may have
+// gone since it was listed).
+std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string readAll(const fs::path& path) { return readFile(path).value_or(std::string()); }
 
 } // namespace
 
@@ -135,11 +143,16 @@ void Scratch::put(const std::string& relative, const std::string& bytes) const {
 
 std::string Scratch::bytes(const std::string& relative) const { return readAll(dir_ / relative); }
 
+// The listings below may run while a program writes into the directory:
+// each name is made relative lexically, and an entry's type is the one the
+// listing gave, so an entry that is renamed or removed meanwhile is still
+// listed as it was, never fails the listing.
 std::vector<std::string> Scratch::entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-        std::string name = fs::relative(entry.path(), dir_).generic_string();
-        if (entry.is_directory()) {
+        std::string name = entry.path().lexically_relative(dir_).generic_string();
+        std::error_code ec;
+        if (entry.is_directory(ec)) {
             name += '/';
         }
         names.push_back(name);
@@ -151,8 +164,12 @@ std::vector<std::string> Scratch::entries() const {
 std::map<std::string, std::string> Scratch::files() const {
     std::map<std::string, std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-        if (entry.is_regular_file()) {
-            found.emplace(fs::relative(entry.path(), dir_).generic_string(), readAll(entry.path()));
+        std::error_code ec;
+        if (!entry.is_regular_file(ec)) {
+            continue;
+        }
+        if (std::optional<std::string> bytes = readFile(entry.path())) {
+            found.emplace(entry.path().lexically_relative(dir_).generic_string(), std::move(*bytes));
         }
     }
     return found;

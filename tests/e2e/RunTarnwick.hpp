@@ -73,8 +73,11 @@ public:
     void put(const std::string& relative, const std::string& bytes) const;
     std::string bytes(const std::string& relative) const;
     // Every entry below the directory, relative, directories ending in "/".
+    // Safe while a program writes into it: an entry renamed or removed
+    // meanwhile is listed as it was.
     std::vector<std::string> entries() const;
-    // The files below the directory with their bytes.
+    // The files below the directory with their bytes; one that goes before
+    // it is read is left out.
     std::map<std::string, std::string> files() const;
 
 private:
