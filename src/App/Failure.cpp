@@ -1,11 +1,11 @@
 #include "App/Failure.hpp"
 
-#include <algorithm>
-#include <iterator>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 #include "Common/FatalError.hpp"
+#include "Common/Utf8.hpp"
 
 namespace tarnwick::app {
 
@@ -34,40 +34,43 @@ std::string failureMessage(const std::exception_ptr& failure) {
 
 namespace {
 
-// The line breaks beyond ASCII, in UTF-8, and their escapes.
-struct WideBreak {
-    std::string_view utf8;
-    std::string_view escape;
-};
-constexpr WideBreak wideBreaks[] = {
-    {"\xC2\x85", "\\u0085"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}};
+void appendHex(std::string& line, uint32_t value, int digits) {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        line.push_back(hex[(value >> shift) & 0xF]);
+    }
+}
 
 } // namespace
 
 std::string printableLine(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string line;
     line.reserve(text.size());
     while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.front());
-        const auto wide = std::find_if(std::begin(wideBreaks), std::end(wideBreaks),
-                                       [&](const WideBreak& b) { return text.starts_with(b.utf8); });
-        std::size_t length = 1;
-        if (byte == '\n') {
-            line += "\\n";
-        } else if (byte == '\r') {
-            line += "\\r";
-        } else if (byte == '\t') {
-            line += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
+        const common::Utf8Sequence sequence = common::utf8SequenceAt(text);
+        const char32_t c = sequence.codePoint;
+        std::size_t length = sequence.length;
+        if (length == 0) {
+            // A byte that no terminal should take as text, or as a command.
             line += "\\x";
-            line.push_back(hex[byte >> 4]);
-            line.push_back(hex[byte & 0xF]);
-        } else if (wide != std::end(wideBreaks)) {
-            line += wide->escape;
-            length = wide->utf8.size();
+            appendHex(line, static_cast<unsigned char>(text.front()), 2);
+            length = 1;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            line += "\\x";
+            appendHex(line, c, 2);
+        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+            // The C1 controls (U+009B starts a terminal command, U+0085 is a
+            // line break) and the line and paragraph separators.
+            line += "\\u";
+            appendHex(line, c, 4);
         } else {
-            line.push_back(text.front());
+            line.append(text.substr(0, length));
         }
         text.remove_prefix(length);
     }

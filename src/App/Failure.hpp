@@ -16,9 +16,10 @@ std::string programName(std::string_view argv0);
 // memory as such, the description of any other standard exception.
 std::string failureMessage(const std::exception_ptr& failure);
 
-// The text as one printable line: every C0 control, DEL, U+0085, U+2028 and
-// U+2029 escaped (\n, \r, \t, \x1b, \u2028, ...), everything else, a
-// backslash included, as it is.
+// The text as one printable line: every C0 control and DEL escaped (\n, \r,
+// \t, \x1b, ...), every C1 control, U+2028 and U+2029 (\u009b, \u2028, ...),
+// every byte that is not part of a valid UTF-8 sequence (\xff); everything
+// else, a backslash included, as it is.
 std::string printableLine(std::string_view text);
 
 } // namespace tarnwick::app

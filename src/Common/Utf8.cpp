@@ -89,6 +89,32 @@ int sequenceLength(unsigned char lead) {
     return lead < 0xFE ? 6 : 7;
 }
 
+// What a byte that is not ASCII opens: the continuation bytes to come (0
+// when it begins no sequence), its bits of the code point and the range of
+// the first continuation byte, which keeps out overlong forms, surrogates
+// and values above U+10FFFF; the later ones take 80..BF.
+struct LeadByte {
+    int pending;
+    char32_t bits;
+    unsigned char lower;
+    unsigned char upper;
+};
+
+constexpr LeadByte leadByte(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return {1, static_cast<char32_t>(byte & 0x1F), 0x80, 0xBF};
+    }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        return {2, static_cast<char32_t>(byte & 0x0F), static_cast<unsigned char>(byte == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(byte == 0xED ? 0x9F : 0xBF)};
+    }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return {3, static_cast<char32_t>(byte & 0x07), static_cast<unsigned char>(byte == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(byte == 0xF4 ? 0x8F : 0xBF)};
+    }
+    return {0, 0, 0, 0};
+}
+
 } // namespace
 
 template <class Unit>
@@ -131,30 +157,14 @@ void StrictUtf8Decoder::decode(std::string_view block, std::basic_string<Unit>& 
                 continue;
             }
             lead = byte;
-            lower = 0x80;
-            upper = 0xBF;
-            if (byte >= 0xC2 && byte <= 0xDF) {
-                pending = 1;
-                codePoint = byte & 0x1F;
-            } else if (byte >= 0xE0 && byte <= 0xEF) {
-                pending = 2;
-                codePoint = byte & 0x0F;
-                if (byte == 0xE0) {
-                    lower = 0xA0; // overlong below
-                } else if (byte == 0xED) {
-                    upper = 0x9F; // surrogates above
-                }
-            } else if (byte >= 0xF0 && byte <= 0xF4) {
-                pending = 3;
-                codePoint = byte & 0x07;
-                if (byte == 0xF0) {
-                    lower = 0x90; // overlong below
-                } else if (byte == 0xF4) {
-                    upper = 0x8F; // beyond U+10FFFF above
-                }
-            } else {
+            const LeadByte opened = leadByte(byte);
+            if (opened.pending == 0) {
                 fail(byte);
             }
+            pending = opened.pending;
+            codePoint = opened.bits;
+            lower = opened.lower;
+            upper = opened.upper;
             continue;
         }
         const unsigned char byte = *at++;
@@ -226,27 +236,13 @@ void StrictUtf8Decoder::feed(std::string_view block, std::string& out) {
             }
             const unsigned char byte = *at++;
             lead = byte;
-            lower = 0x80;
-            upper = 0xBF;
-            if (byte >= 0xC2 && byte <= 0xDF) {
-                pending = 1;
-            } else if (byte >= 0xE0 && byte <= 0xEF) {
-                pending = 2;
-                if (byte == 0xE0) {
-                    lower = 0xA0;
-                } else if (byte == 0xED) {
-                    upper = 0x9F;
-                }
-            } else if (byte >= 0xF0 && byte <= 0xF4) {
-                pending = 3;
-                if (byte == 0xF0) {
-                    lower = 0x90;
-                } else if (byte == 0xF4) {
-                    upper = 0x8F;
-                }
-            } else {
+            const LeadByte opened = leadByte(byte);
+            if (opened.pending == 0) {
                 failDecoding(byte, "UTF-8 block decoder");
             }
+            pending = opened.pending;
+            lower = opened.lower;
+            upper = opened.upper;
             continue;
         }
         const unsigned char byte = *at++;
@@ -285,6 +281,30 @@ std::u32string decodeUtf8(std::string_view bytes) {
     decoder.feed(bytes, out);
     decoder.finish();
     return out;
+}
+
+Utf8Sequence utf8SequenceAt(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (byte(0) < 0x80) {
+        return {byte(0), 1};
+    }
+    const LeadByte opened = leadByte(byte(0));
+    const auto length = static_cast<std::size_t>(opened.pending) + 1;
+    if (opened.pending == 0 || text.size() < length) {
+        return {0, 0};
+    }
+    char32_t codePoint = opened.bits;
+    unsigned char lower = opened.lower;
+    unsigned char upper = opened.upper;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (byte(i) < lower || byte(i) > upper) {
+            return {0, 0};
+        }
+        codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+        lower = 0x80;
+        upper = 0xBF;
+    }
+    return {codePoint, length};
 }
 
 } // namespace tarnwick::common

@@ -63,6 +63,15 @@ private:
 // Not called by the run: one of Common's operations, exercised through fromUtf8 by tests/Common/Utf8Test.cpp.
 std::u32string decodeUtf8(std::string_view bytes);
 
+// The valid UTF-8 sequence that a text (not empty) starts with, as strict as
+// the decoder: its code point and length in bytes, or a length of 0 when the
+// first byte begins none.
+struct Utf8Sequence {
+    char32_t codePoint;
+    std::size_t length;
+};
+Utf8Sequence utf8SequenceAt(std::string_view text);
+
 // The parsers read their text as bytes: a file's text is its UTF-8. A
 // code-point string made in memory may also hold surrogates or values above
 // U+10FFFF, which UTF-8 cannot carry; packing writes every 32-bit value in

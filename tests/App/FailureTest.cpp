@@ -84,13 +84,25 @@ TEST(Failure, PrintableLineEscapesWhatBreaksTheLineOrDrivesTheTerminal) {
         {"other C0 controls", "\x01\x07\x08\x0b\x0c\x1f", "\\x01\\x07\\x08\\x0b\\x0c\\x1f"},
         {"DEL", "a\x7f", "a\\x7f"},
         {"next line U+0085", "a\xC2\x85" "b", "a\\u0085b"},
+        // U+009B is the 8-bit CSI, which starts a terminal command.
+        {"other C1 controls", "\xC2\x80\xC2\x9B" "31m\xC2\x9F", "\\u0080\\u009b31m\\u009f"},
         {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
         // A backslash is not doubled: the line is for reading, not for parsing back.
         {"backslash", "C:\\maps\\x1b.vmf", "C:\\maps\\x1b.vmf"},
         {"plain UTF-8 and the neighbours of the escaped ones",
-         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xC2\x84\xE2\x80\xA7\xE2\x80\xAA",
-         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xC2\x84\xE2\x80\xA7\xE2\x80\xAA"},
-        {"not UTF-8", "a\x85\xE2\x80" "b", "a\x85\xE2\x80" "b"},
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xE2\x80\xA7\xE2\x80\xAA",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xC2\xA0\xE2\x80\xA7\xE2\x80\xAA"},
+        // Each byte outside a valid sequence on its own; a lone 0x9B is a CSI
+        // on a terminal that is not in UTF-8 mode.
+        {"bytes that are not UTF-8", "no\xFF\x9Bsuch.cfg", "no\\xff\\x9bsuch.cfg"},
+        {"sequence cut short", "a\x85\xE2\x80" "b\xF0\x9F\x98", "a\\x85\\xe2\\x80b\\xf0\\x9f\\x98"},
+        {"overlong forms", "\xC0\xAF\xC1\xBF\xE0\x9F\xBF\xF0\x8F\xBF\xBF",
+         "\\xc0\\xaf\\xc1\\xbf\\xe0\\x9f\\xbf\\xf0\\x8f\\xbf\\xbf"},
+        {"surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"beyond U+10FFFF and lead bytes that begin nothing", "\xF4\x90\x80\x80\xF5\xF8\xFE",
+         "\\xf4\\x90\\x80\\x80\\xf5\\xf8\\xfe"},
+        {"a bad byte ends a sequence, the next one starts again", "\xE2\xE2\x80\xA8", "\\xe2\\u2028"},
+        {"highest code points kept", "\xED\x9F\xBF\xF4\x8F\xBF\xBF", "\xED\x9F\xBF\xF4\x8F\xBF\xBF"},
         {"space and tilde", " ~", " ~"},
     };
     for (const Case& c : cases) {

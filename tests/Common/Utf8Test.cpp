@@ -87,6 +87,41 @@ TEST(StrictUtf8DecoderBytes, FaultsAreThoseOfTheCodePointDecoder) {
 // Packing writes every 32-bit value, surrogates and values above U+10FFFF
 // included, and gives it back unchanged; text of scalar values packs to its
 // UTF-8.
+// The sequence at the start of a text is the shortest prefix that the
+// strict decoder takes as one code point; no prefix, no sequence. Every lead
+// byte, followed by the bytes at the edges of the continuation ranges: those
+// of the first continuation byte, which depend on the lead, and 80..BF.
+TEST(Utf8SequenceAt, TakesWhatTheStrictDecoderTakes) {
+    const unsigned char firstEdges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    const unsigned char laterEdges[] = {0x7F, 0x80, 0xBF, 0xC0};
+    for (int lead = 0; lead < 256; ++lead) {
+        for (const unsigned char second : firstEdges) {
+            for (const unsigned char third : laterEdges) {
+                for (const unsigned char fourth : laterEdges) {
+                    const std::string text{static_cast<char>(lead), static_cast<char>(second),
+                                           static_cast<char>(third), static_cast<char>(fourth)};
+                    Utf8Sequence expected{0, 0};
+                    for (std::size_t length = 1; length <= 4 && expected.length == 0; ++length) {
+                        try {
+                            const std::u32string decoded = decodeUtf8(text.substr(0, length));
+                            if (decoded.size() == 1) {
+                                expected = {decoded[0], length};
+                            }
+                        } catch (const FatalError&) {
+                        }
+                    }
+                    const Utf8Sequence found = utf8SequenceAt(text);
+                    ASSERT_EQ(found.length, expected.length) << lead << " " << int(second) << " " << int(third);
+                    ASSERT_EQ(found.codePoint, expected.codePoint) << lead << " " << int(second) << " " << int(third);
+                }
+            }
+        }
+    }
+    // A sequence that the text ends inside is none.
+    EXPECT_EQ(utf8SequenceAt("\xE2\x82").length, 0U);
+    EXPECT_EQ(utf8SequenceAt("\xE2\x82\xAC").length, 3U);
+}
+
 TEST(PackedCodePoints, EveryValueComesBackAndScalarValuesPackToUtf8) {
     std::u32string all = U"a\u00E9\u20AC\U0001F600";
     for (const char32_t c : {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0xFFFFu,
