@@ -15,7 +15,6 @@ public:
     FileDescriptor() = default;
     // Takes fd, which may be -1 (a failed open) and then owns nothing.
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    // Not called by the run: one of FileDescriptor's operations, exercised by tests/Common/FileDescriptorTest.cpp.
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept {
         if (this != &other) {

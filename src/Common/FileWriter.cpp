@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "Common/FatalError.hpp"
@@ -209,26 +211,55 @@ void syncDirectory(int directory, const std::string& path) {
     }
 }
 
-// A pipe, a terminal or a device takes the content as it comes: it cannot
-// be replaced by a file, and must not be.
-void writeInPlace(const std::string& path, const std::function<void(TextSink&)>& produce) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.open()) {
-        failIo(path, "openFile", errno);
-    }
-    // Another run writing the same pipe or device waits until this one has
-    // closed it, so that a reader gets one whole content after the other.
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            failIo(path, "lockFile", errno);
+// Holds an exclusive flock on an open file until it goes. Another run
+// writing the same pipe or device waits until this one is done, so that a
+// reader gets one whole content after the other. Released by name rather
+// than by closing: an inherited descriptor stays open after the write, and
+// with it the lock it shares with our copy.
+class ExclusiveLock {
+public:
+    ExclusiveLock(int fd, const std::string& path) : fd_(fd) {
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                failIo(path, "lockFile", errno);
+            }
         }
     }
-    FileSink sink(fd.get(), path);
-    produce(sink);
-    sink.flush();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    ~ExclusiveLock() { ::flock(fd_, LOCK_UN); }
+
+private:
+    int fd_;
+};
+
+// A pipe, a terminal or a device takes the content as it comes: it cannot
+// be replaced by a file, and must not be.
+void writeInPlace(FileDescriptor fd, const std::string& path, const std::function<void(TextSink&)>& produce) {
+    {
+        const ExclusiveLock lock(fd.get(), path);
+        FileSink sink(fd.get(), path);
+        produce(sink);
+        sink.flush();
+    }
     if (const int error = fd.close()) {
         failIo(path, "closeFile", error);
     }
+}
+
+// A copy of one of the descriptors the run inherited, sharing its offset
+// and flags: what the shell opened with > or >> keeps its meaning, and what
+// it held stays. Only a descriptor open for writing will do.
+FileDescriptor inheritedDescriptor(int number, const std::string& path) {
+    const int flags = ::fcntl(number, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH) != 0) {
+        failIo(path, "openFile", EBADF);
+    }
+    FileDescriptor fd(::fcntl(number, F_DUPFD_CLOEXEC, 0));
+    if (!fd.open()) {
+        failIo(path, "openFile", errno);
+    }
+    return fd;
 }
 
 } // namespace
@@ -238,15 +269,24 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
         failIo(path, "openFile", ENOENT);
     }
     FileLock lock(path, true);
+    // Asked first, while the run holds no descriptor of its own.
+    if (const std::optional<int> number = namedDescriptor(path)) {
+        writeInPlace(inheritedDescriptor(*number, path), path, produce);
+        return;
+    }
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             failIo(path, "openFile", EISDIR);
         }
-        // Opened by its own name: a link such as /dev/stdout may lead to
-        // something that has no path of its own.
+        // Opened by its own name: a link may lead to a pipe or device that
+        // has no path of its own.
         if (!S_ISREG(existing.st_mode)) {
-            writeInPlace(path, produce);
+            FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+            if (!fd.open()) {
+                failIo(path, "openFile", errno);
+            }
+            writeInPlace(std::move(fd), path, produce);
             return;
         }
     }
@@ -267,6 +307,12 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
         failIo(path, "openFile", errno);
     }
     const FileDescriptor directory = openDirectory(targetPath, path);
+    // A name the folder cannot hold would be refused only by the rename,
+    // after the whole content had been written for nothing.
+    const long nameMax = ::fpathconf(directory.get(), _PC_NAME_MAX);
+    if (nameMax > 0 && name.size() > static_cast<std::size_t>(nameMax)) {
+        failIo(path, "openFile", ENAMETOOLONG);
+    }
     TemporaryFile temporary(directory.get(), path);
     if (exists) {
         // The new file keeps the permissions of the one it replaces; should

@@ -23,8 +23,12 @@ namespace tarnwick::common {
 // writes the file the link leads to (a dangling link creates it) and keeps
 // the link. An existing target that is not a regular file (a pipe, a
 // device) is written in place, holding an exclusive flock on it for the
-// whole write, for which another run writing it waits. produce is not
-// called unless the file could be opened.
+// whole write, for which another run writing it waits. So is a path that
+// names one of the process's descriptors (/dev/stdout, /dev/fd/N, or a link
+// to one): the descriptor itself is written, at its offset and with its
+// flags, not reopened or replaced, and stays open. A name longer than its
+// directory allows fails before anything is written. produce is not called
+// unless the file could be opened.
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
 
 // Removes the temporary files of the writes under way, for a handler of a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "Common/FatalError.hpp"
+#include "Common/FinalTarget.hpp"
 #include "Common/TextSink.hpp"
 #include "Support/FailingDirectorySync.hpp"
 #include "TestSupport.hpp"
@@ -390,6 +392,113 @@ TEST_F(FileIOTest, PipesAndDevicesAreWrittenInPlace) {
     // A failing content leaves the device as it is.
     EXPECT_EQ(fatalText([] { writeUtf8File("/dev/null", [](TextSink&) { throw FatalError("stop"); }); }), "stop");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A name of one of the process's own descriptors writes that descriptor as
+// it stands: at its offset, with its append flag, under the exclusive lock,
+// and leaves it open; the file it leads to is never replaced.
+TEST_F(FileIOTest, DescriptorNamesWriteTheDescriptorItself) {
+    const std::string log = path("log.txt");
+    putFile(log, "earlier\n");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string number = std::to_string(fd);
+    fs::create_symlink("/dev/fd/" + number, dir_ / "to-fd");
+    fs::create_symlink("to-fd", dir_ / "to-link");
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    // A second open of the file, which the write's lock keeps out.
+    const int other = ::open(log.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    const std::string names[] = {"/dev/fd/" + number, "/proc/self/fd/" + number,
+                                 "/proc/" + std::to_string(::getpid()) + "/fd/" + number, path("to-fd"),
+                                 path("to-link")};
+    std::string expected = "earlier\n";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(namedDescriptor(name), fd);
+        bool lockedOut = false;
+        writeUtf8File(name, [&](TextSink& sink) {
+            lockedOut = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            sink.put("line for " + name + "\n");
+        });
+        expected += "line for " + name + "\n";
+        EXPECT_TRUE(lockedOut);
+        // Released, though the descriptor is still open.
+        EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(::flock(other, LOCK_UN), 0);
+        EXPECT_GE(::fcntl(fd, F_GETFD), 0);
+        EXPECT_EQ(fileBytes(log), expected);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"log.txt", "to-fd", "to-link"}));
+    ::close(other);
+    ::close(fd);
+}
+
+TEST_F(FileIOTest, DescriptorNamesThatAreNoDescriptorOfOurs) {
+    struct Case {
+        std::string name;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"/dev/fd/1", 1},
+        {"/dev/fd/01", std::nullopt},
+        {"/dev/fd/-1", std::nullopt},
+        {"/dev/fd/1x", std::nullopt},
+        {"/dev/fd/99999999999", std::nullopt},
+        {"/dev/fd", std::nullopt},
+        {"/proc/1/fd/1", ::getpid() == 1 ? std::optional<int>(1) : std::nullopt},
+        {"/dev/fd/1/x", std::nullopt},
+        {path("1"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(namedDescriptor(c.name), c.number);
+    }
+}
+
+TEST_F(FileIOTest, DescriptorNotOpenForWritingFailsAtOpen) {
+    const std::string input = path("input.txt");
+    putFile(input, "kept");
+    const int readOnly = ::open(input.c_str(), O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    // A number that was free a moment ago and still is.
+    const int closed = ::dup(readOnly);
+    ASSERT_GE(closed, 0);
+    ::close(closed);
+    for (const int fd : {readOnly, closed}) {
+        const std::string name = "/dev/fd/" + std::to_string(fd);
+        SCOPED_TRACE(name);
+        bool produced = false;
+        EXPECT_EQ(fatalText([&] { writeUtf8File(name, [&](TextSink&) { produced = true; }); }),
+                  name + ": openFile: invalid argument (Bad file descriptor)");
+        EXPECT_FALSE(produced);
+    }
+    ::close(readOnly);
+    EXPECT_EQ(fileBytes(input), "kept");
+}
+
+TEST_F(FileIOTest, NameLongerThanTheDirectoryAllowsFailsBeforeAnythingIsWritten) {
+    const long nameMax = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 0);
+    const std::string longest(static_cast<std::size_t>(nameMax), 'a');
+    writeUtf8File(path(longest), [](TextSink& sink) { sink.put("fits"); });
+    EXPECT_EQ(fileBytes(path(longest)), "fits");
+
+    const std::string tooLong = path(longest + "a");
+    // Also where a link leads to the long name.
+    fs::create_symlink(longest + "a", dir_ / "link");
+    for (const std::string& name : {tooLong, path("link")}) {
+        SCOPED_TRACE(name);
+        bool produced = false;
+        EXPECT_EQ(fatalText([&] { writeUtf8File(name, [&](TextSink&) { produced = true; }); }),
+                  name + ": openFile: invalid argument (File name too long)");
+        EXPECT_FALSE(produced);
+    }
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{longest, "link"}));
 }
 
 TEST_F(FileIOTest, PipeWhoseReaderLeftFails) {

@@ -25,6 +25,7 @@ struct FailingRun {
     // directories end in "/" and map to "", files map to their bytes.
     std::map<std::string, std::string> after = {};
     std::vector<std::string> arguments = {"run.cfg"};
+    RunOptions options = {};
 };
 
 const std::string emptyBatch = "@exit /b\r\n";
@@ -66,10 +67,17 @@ std::vector<FailingRun> failingRuns() {
     // A room of 12 x 12 tiles: over a megabyte of its map comes before the
     // first cell and before the last tile's ceiling.
     const std::string largeRoom = "int levels.a.cellsW = 40;\nint levels.a.cellsL = 40;\nfloat levels.a.cellSize = 64.0;\n";
+    // One byte more than a file name may have here; the map of its maze
+    // would be over 3 MB, far past the file-size limit of the run.
+    const std::string longName = std::string(252, 'a') + ".vmf";
+    RunOptions smallFiles;
+    smallFiles.fileSize = 100000;
     return {
         {"no argument", "", loadingConfig, "Missing argument: the path of the configuration file", {}, {}, {}},
         {"configuration file missing", "", loadingConfig,
          "missing.cfg: openFile: does not exist (No such file or directory)", {}, {}, {"missing.cfg"}},
+        {"configuration path not UTF-8", "", loadingConfig,
+         "no\\xff\\x9bsuch.cfg: openFile: does not exist (No such file or directory)", {}, {}, {"no\xFF\x9Bsuch.cfg"}},
         {"configuration not UTF-8", "string a = \"\xC3\x28\";\n", loadingConfig,
          "Cannot decode byte '\\x28': UTF-8 block decoder: Invalid UTF-8 stream"},
         {"configuration does not parse", "string a = \"x\";\nint b = ;\n", loadingConfig,
@@ -153,6 +161,9 @@ std::vector<FailingRun> failingRuns() {
         // A line break (an escape of the language) and a raw terminal escape.
         {"control characters in the type", upToLevels + oneLevel + level("a", "ma\\nze\x1b[31m"),
          "Generating level \"a\"...", "Invalid level type \"ma\\nze\\x1b[31m\".", oldMap, oldMapKept},
+        // U+009B, the 8-bit CSI: "31m" after it would colour the terminal.
+        {"C1 control in a level name", upToSeed + "string levels.list = \"a\xC2\x9B" "31mb\";\n", batch,
+         "ConfigFile: Couldn't find an entry for the key \"levels.a\\u009b31mb.compile\"", {}, resultDir},
         {"maze width missing", upToLevels + oneLevel + level("a", "maze", "int levels.a.cellsL = 2;\n"),
          "Generating level \"a\"...", "ConfigFile: Couldn't find an entry for the key \"levels.a.cellsW\"", {}, emptyBatchOnly},
         {"maze length a long",
@@ -211,6 +222,11 @@ std::vector<FailingRun> failingRuns() {
                    "bool levels.g.wrapAroundX = false;\nbool levels.g.wrapAroundZ = false;\n"),
          "Generating level \"g\"...", "unknown sequence \"golTile\"", {{"data/notile.tlp", noTile}},
          {{"data/notile.tlp", noTile}, {"out/", ""}, {"out/compile.bat", emptyBatch}, {"out/r.vmf", completeMap}}},
+        {"result name too long for its folder, refused before the map is written",
+         upToLevels + oneLevel + "bool levels.a.compile = false;\nstring levels.a.result = \"" + longName +
+             "\";\nstring levels.a.type = \"maze\";\nint levels.a.cellsW = 16;\nint levels.a.cellsL = 16;\n",
+         "Generating level \"a\"...", "out/" + longName + ": openFile: invalid argument (File name too long)", {},
+         emptyBatchOnly, {"run.cfg"}, smallFiles},
         {"a failing level leaves the earlier ones complete",
          upToLevels + "string levels.list = \"r x\";\n" + level("r", "reference") + level("x", "nope"),
          "Generating level \"x\"...", "Invalid level type \"nope\".", {},
@@ -232,7 +248,7 @@ TEST(FailingRuns, EndWithOneMessageAndLeaveOnlyCompleteFiles) {
             scratch.put(path, bytes);
         }
 
-        const RunResult result = runTarnwick(scratch.dir(), run.arguments);
+        const RunResult result = runTarnwick(scratch.dir(), run.arguments, run.options);
 
         EXPECT_EQ(result.exitStatus, 1);
         EXPECT_EQ(result.err, "tarnwick: " + run.message + "\n");

@@ -70,6 +70,11 @@ RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::
                 ::_exit(127);
             }
         }
+        for (const auto& [number, given] : options.descriptors) {
+            if (::dup2(given, number) < 0) {
+                ::_exit(127);
+            }
+        }
         // The signals as a shell gives them to a command in the foreground,
         // whatever the test runner ignores or blocks.
         for (int number = 1; number < NSIG; ++number) {
@@ -94,7 +99,12 @@ RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::
         ::close(brokenPipe[0]);
         ::close(brokenPipe[1]);
     }
-    return RunningTarnwick(child, directory.parent_path(), !options.stdoutPath && !options.stdoutBrokenPipe);
+    const auto given = [&](int number) {
+        return std::any_of(options.descriptors.begin(), options.descriptors.end(),
+                           [&](const std::pair<int, int>& d) { return d.first == number; });
+    };
+    return RunningTarnwick(child, directory.parent_path(),
+                           !options.stdoutPath && !options.stdoutBrokenPipe && !given(1), !given(2));
 }
 
 RunResult RunningTarnwick::wait() {
@@ -103,7 +113,7 @@ RunResult RunningTarnwick::wait() {
     }
     RunResult result;
     result.out = captureOut_ ? readAll(capture_ / "stdout.txt") : std::string();
-    result.err = readAll(capture_ / "stderr.txt");
+    result.err = captureErr_ ? readAll(capture_ / "stderr.txt") : std::string();
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;

@@ -16,8 +16,8 @@
 namespace tarnwick::e2e {
 
 struct RunResult {
-    std::string out;
-    std::string err;
+    std::string out; // empty when standard output was not captured
+    std::string err; // likewise standard error
     int exitStatus; // -1 when the process did not exit normally
     int signal;     // the signal that ended it, or 0
 };
@@ -34,13 +34,18 @@ struct RunOptions {
     std::optional<std::string> stdoutPath;
     // Standard output a pipe whose reading end is already closed.
     bool stdoutBrokenPipe = false;
+    // Descriptors of the test that the child gets as a shell's redirections
+    // give them: {child's number, test's descriptor}, the same open file,
+    // its offset and flags. Standard output or error given so is not
+    // captured.
+    std::vector<std::pair<int, int>> descriptors = {};
 };
 
 // A run that has been started and not yet waited for.
 class RunningTarnwick {
 public:
-    RunningTarnwick(pid_t pid, std::filesystem::path capture, bool captureOut)
-        : pid_(pid), capture_(std::move(capture)), captureOut_(captureOut) {}
+    RunningTarnwick(pid_t pid, std::filesystem::path capture, bool captureOut, bool captureErr)
+        : pid_(pid), capture_(std::move(capture)), captureOut_(captureOut), captureErr_(captureErr) {}
 
     pid_t pid() const { return pid_; }
     // Waits for the run to end and reads back what it printed.
@@ -50,6 +55,7 @@ private:
     pid_t pid_;
     std::filesystem::path capture_; // the directory of stdout.txt and stderr.txt
     bool captureOut_;
+    bool captureErr_;
 };
 
 // Starts the executable with the arguments in `directory`.
