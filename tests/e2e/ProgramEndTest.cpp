@@ -120,6 +120,34 @@ TEST(ProgramEnd, FileSizeLimitFailsTheWriteWithOneLine) {
     EXPECT_EQ(temporaryFiles(scratch), std::vector<std::string>{});
 }
 
+// Pauses the run in the middle of writing its map, past the first buffer and
+// well before the end, so that what follows finds the map's temporary file
+// however the machine schedules the two processes. False when the run ended
+// before it could be caught there, or wrote its map to the end meanwhile; it
+// is then running, or has ended.
+bool pausedWhileWritingMap(const Scratch& scratch, RunningTarnwick& run) {
+    while (!run.ended()) {
+        for (const std::string& name : temporaryFiles(scratch)) {
+            // The batch file's may be gone again when its size is asked for.
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(scratch.dir() / name, ec);
+            if (ec || size <= 65536) {
+                continue;
+            }
+            if (!run.pause()) {
+                return false;
+            }
+            if (std::filesystem::exists(scratch.dir() / name, ec)) {
+                return true;
+            }
+            run.resume();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST(ProgramEnd, EndingSignalTakesTheUnfinishedMapAlong) {
     struct Case {
         const char* name;
@@ -137,40 +165,39 @@ TEST(ProgramEnd, EndingSignalTakesTheUnfinishedMapAlong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scratch scratch;
-        putModels(scratch);
-        scratch.put("run.cfg", bigMazeConfig(c.cells));
-        scratch.put("out/big.vmf", "old map");
-        RunOptions options;
-        options.ignoredSignal = c.ignoredAtStart ? c.signal : 0;
-        RunningTarnwick run = startTarnwick(scratch.dir(), {"run.cfg"}, options);
-        // Past the first buffer of the map, well before its end.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool writing = false;
-        while (!writing && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : temporaryFiles(scratch)) {
-                // The batch file's may be gone again when its size is asked for.
-                std::error_code ec;
-                const auto size = std::filesystem::file_size(scratch.dir() / name, ec);
-                writing = writing || (!ec && size > 65536);
+        // A run that a busy machine lets finish its map before it is caught
+        // shows nothing: it is run again.
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            Scratch scratch;
+            putModels(scratch);
+            scratch.put("run.cfg", bigMazeConfig(c.cells));
+            scratch.put("out/big.vmf", "old map");
+            RunOptions options;
+            options.ignoredSignal = c.ignoredAtStart ? c.signal : 0;
+            RunningTarnwick run = startTarnwick(scratch.dir(), {"run.cfg"}, options);
+            caught = pausedWhileWritingMap(scratch, run);
+            if (!caught) {
+                run.wait();
+                continue;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(writing);
-        ASSERT_EQ(::kill(run.pid(), c.signal), 0);
-        const RunResult result = run.wait();
+            ASSERT_EQ(::kill(run.pid(), c.signal), 0);
+            run.resume();
+            const RunResult result = run.wait();
 
-        EXPECT_EQ(result.err, "");
-        EXPECT_EQ(temporaryFiles(scratch), std::vector<std::string>{});
-        if (c.ignoredAtStart) {
-            EXPECT_EQ(result.exitStatus, 0);
-            EXPECT_EQ(lastLine(result.out), "Done.");
-            EXPECT_TRUE(scratch.bytes("out/big.vmf").starts_with("viewsettings{\r\n"));
-        } else {
-            EXPECT_EQ(result.signal, c.signal);
-            EXPECT_EQ(lastLine(result.out), "Generating level \"big\"...");
-            EXPECT_EQ(scratch.bytes("out/big.vmf"), "old map");
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(temporaryFiles(scratch), std::vector<std::string>{});
+            if (c.ignoredAtStart) {
+                EXPECT_EQ(result.exitStatus, 0);
+                EXPECT_EQ(lastLine(result.out), "Done.");
+                EXPECT_TRUE(scratch.bytes("out/big.vmf").starts_with("viewsettings{\r\n"));
+            } else {
+                EXPECT_EQ(result.signal, c.signal);
+                EXPECT_EQ(lastLine(result.out), "Generating level \"big\"...");
+                EXPECT_EQ(scratch.bytes("out/big.vmf"), "old map");
+            }
         }
+        EXPECT_TRUE(caught);
     }
 }
 

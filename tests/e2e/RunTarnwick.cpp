@@ -107,9 +107,40 @@ RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::
                            !options.stdoutPath && !options.stdoutBrokenPipe && !given(1), !given(2));
 }
 
+bool RunningTarnwick::ended() {
+    int status = 0;
+    if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+    }
+    return status_.has_value();
+}
+
+bool RunningTarnwick::pause() {
+    if (ended() || ::kill(pid_, SIGSTOP) != 0) {
+        return false;
+    }
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WUNTRACED) != pid_) {
+            continue;
+        }
+        if (WIFSTOPPED(status)) {
+            return true;
+        }
+        status_ = status;
+        return false;
+    }
+}
+
+void RunningTarnwick::resume() { ::kill(pid_, SIGCONT); }
+
 RunResult RunningTarnwick::wait() {
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
+    if (status_) {
+        status = *status_;
+    } else {
+        while (::waitpid(pid_, &status, 0) < 0) {
+        }
     }
     RunResult result;
     result.out = captureOut_ ? readAll(capture_ / "stdout.txt") : std::string();

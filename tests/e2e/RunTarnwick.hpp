@@ -48,6 +48,13 @@ public:
         : pid_(pid), capture_(std::move(capture)), captureOut_(captureOut), captureErr_(captureErr) {}
 
     pid_t pid() const { return pid_; }
+    // Whether the run has ended, without waiting for it.
+    bool ended();
+    // Stops the run where it is (SIGSTOP) and waits until it has stopped;
+    // false when it had ended first.
+    bool pause();
+    // Lets a paused run go on; a signal sent meanwhile reaches it now.
+    void resume();
     // Waits for the run to end and reads back what it printed.
     RunResult wait();
 
@@ -56,6 +63,7 @@ private:
     std::filesystem::path capture_; // the directory of stdout.txt and stderr.txt
     bool captureOut_;
     bool captureErr_;
+    std::optional<int> status_; // once the run has been seen to end
 };
 
 // Starts the executable with the arguments in `directory`.
