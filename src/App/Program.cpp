@@ -1,16 +1,17 @@
 #include "App/Program.hpp"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "App/Console.hpp"
 #include "App/Failure.hpp"
 #include "App/RunSequence.hpp"
+#include "Common/FileDescriptor.hpp"
 #include "Common/FileWriter.hpp"
 
 namespace tarnwick::app {
@@ -49,18 +50,18 @@ void setUpSignals() {
     }
 }
 
+// The console is written unbuffered, so it is flushed already when this
+// line follows it.
 int fail(const char* argv0) {
-    std::cout.flush();
     // Building the message may itself run out of memory; the fixed texts
     // below need none.
     try {
         const std::string line =
             printableLine(programName(argv0) + ": " + failureMessage(std::current_exception())) + "\n";
-        std::fputs(line.c_str(), stderr);
+        (void)common::writeWhole(STDERR_FILENO, line);
     } catch (...) {
-        std::fputs("tarnwick: out of memory\n", stderr);
+        (void)common::writeWhole(STDERR_FILENO, "tarnwick: out of memory\n");
     }
-    std::fflush(stderr);
     return 1;
 }
 
@@ -74,7 +75,8 @@ int runProgram(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) {
             arguments.emplace_back(argv[i]);
         }
-        runLevels(arguments, std::cout);
+        DescriptorConsole console(STDOUT_FILENO);
+        runLevels(arguments, console);
         return 0;
     } catch (...) {
         return fail(argv0);

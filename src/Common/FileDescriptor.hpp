@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <string_view>
 #include <utility>
 
 namespace tarnwick::common {
@@ -40,6 +41,12 @@ private:
 
     int fd_ = -1;
 };
+
+// Writes all of bytes to fd, going on after a partial or interrupted write.
+// Where fd is non-blocking and full (a pipe whose reader is behind), waits
+// until it takes more: its flags belong to whoever gave it, so they stay.
+// Gives 0, or the errno of the write that failed.
+int writeWhole(int fd, std::string_view bytes);
 
 // Not used by the run: Common's handle for directoryEntries, exercised by tests/Common/FileDescriptorTest.cpp.
 class DirectoryStream {

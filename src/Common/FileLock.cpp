@@ -1,8 +1,11 @@
 #include "Common/FileLock.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -51,19 +54,21 @@ LockTable& lockTable() {
     return table;
 }
 
-// Symbolic links are resolved so that two names of one file share its lock,
+// Symbolic links are followed so that two names of one file share its lock,
 // a dangling link's included: it names the file that writing it creates.
+// The folder is known by its identity, whatever path leads to it. A path
+// that cannot be followed keeps its own spelling: the open that comes next
+// fails and says why.
 std::string lockKey(const std::string& path) {
-    const std::string target = finalTarget(path);
-    std::error_code ec;
-    std::filesystem::path key = std::filesystem::weakly_canonical(target, ec);
-    if (ec) {
-        key = std::filesystem::absolute(target, ec).lexically_normal();
-        if (ec) {
-            return target;
-        }
+    PathStep step;
+    std::optional<struct stat> status;
+    struct stat folder {};
+    if (lastStep(path, step) == 0 && followLinks(step, status) == 0 && ::fstat(step.folder.get(), &folder) == 0) {
+        return std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino) + "/" + step.name;
     }
-    return key.string();
+    std::error_code ec;
+    const std::filesystem::path key = std::filesystem::absolute(path, ec).lexically_normal();
+    return ec ? path : key.string();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <utility>
@@ -26,16 +25,8 @@ namespace tarnwick::common {
 namespace {
 
 void writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failIo(path, "writeFile", errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+    if (const int error = writeWhole(fd, std::string_view(data, size))) {
+        failIo(path, "writeFile", error);
     }
 }
 
@@ -85,18 +76,6 @@ std::string randomSuffix(const std::string& target) {
         suffix.push_back(hex[value & 0xF]);
     }
     return suffix;
-}
-
-// The target's directory, open so that the temporary file is made, renamed
-// and synced in the one directory even if its path changes meanwhile.
-FileDescriptor openDirectory(const std::filesystem::path& target, const std::string& path) {
-    const std::filesystem::path parent = target.parent_path();
-    const std::string directory = parent.empty() ? std::string(".") : parent.string();
-    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.open()) {
-        failIo(path, "openFile", errno);
-    }
-    return fd;
 }
 
 // A temporary file that exists under its own name, where a signal handler
@@ -211,37 +190,25 @@ void syncDirectory(int directory, const std::string& path) {
     }
 }
 
-// Holds an exclusive flock on an open file until it goes. Another run
-// writing the same pipe or device waits until this one is done, so that a
-// reader gets one whole content after the other. Released by name rather
-// than by closing: an inherited descriptor stays open after the write, and
-// with it the lock it shares with our copy.
-class ExclusiveLock {
-public:
-    ExclusiveLock(int fd, const std::string& path) : fd_(fd) {
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                failIo(path, "lockFile", errno);
-            }
+// Takes an exclusive flock on a pipe, terminal or device that the run has
+// opened by its path, so that another run writing the same one waits until
+// this one is done and a reader gets one whole content after the other. The
+// lock belongs to this open of it alone, and goes when it is closed, however
+// the run ends.
+void lockExclusively(int fd, const std::string& path) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            failIo(path, "lockFile", errno);
         }
     }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-    ~ExclusiveLock() { ::flock(fd_, LOCK_UN); }
-
-private:
-    int fd_;
-};
+}
 
 // A pipe, a terminal or a device takes the content as it comes: it cannot
 // be replaced by a file, and must not be.
 void writeInPlace(FileDescriptor fd, const std::string& path, const std::function<void(TextSink&)>& produce) {
-    {
-        const ExclusiveLock lock(fd.get(), path);
-        FileSink sink(fd.get(), path);
-        produce(sink);
-        sink.flush();
-    }
+    FileSink sink(fd.get(), path);
+    produce(sink);
+    sink.flush();
     if (const int error = fd.close()) {
         failIo(path, "closeFile", error);
     }
@@ -262,6 +229,12 @@ FileDescriptor inheritedDescriptor(int number, const std::string& path) {
     return fd;
 }
 
+void checkStep(int error, const std::string& path) {
+    if (error != 0) {
+        failIo(path, "openFile", error);
+    }
+}
+
 } // namespace
 
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce) {
@@ -269,44 +242,59 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
         failIo(path, "openFile", ENOENT);
     }
     FileLock lock(path, true);
-    // Asked first, while the run holds no descriptor of its own.
+    // Asked first, while the run holds no descriptor of its own. Written as
+    // the run writes its console: the descriptor, and any lock on its open
+    // file, are shared with the caller.
     if (const std::optional<int> number = namedDescriptor(path)) {
         writeInPlace(inheritedDescriptor(*number, path), path, produce);
         return;
     }
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
+    // Every check looks through the open folder of the name it checks, so
+    // that a path too long to be taken whole is checked where it is written.
+    PathStep step;
+    checkStep(lastStep(path, step), path);
+    if (step.name.empty()) {
+        failIo(path, "openFile", EISDIR);
+    }
+    struct stat reached {};
+    if (::fstatat(step.folder.get(), step.name.c_str(), &reached, 0) == 0) {
+        if (S_ISDIR(reached.st_mode)) {
             failIo(path, "openFile", EISDIR);
         }
         // Opened by its own name: a link may lead to a pipe or device that
         // has no path of its own.
-        if (!S_ISREG(existing.st_mode)) {
-            FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (!S_ISREG(reached.st_mode)) {
+            FileDescriptor fd(::openat(step.folder.get(), step.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
             if (!fd.open()) {
                 failIo(path, "openFile", errno);
             }
+            lockExclusively(fd.get(), path);
             writeInPlace(std::move(fd), path, produce);
             return;
         }
+    } else if (errno != ENOENT) {
+        failIo(path, "openFile", errno);
     }
     // Through symbolic links: the file they lead to is replaced, the links stay.
-    const std::string target = finalTarget(path);
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        failIo(path, "openFile", S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
+    std::optional<struct stat> existing;
+    checkStep(followLinks(step, existing), path);
+    if (existing && !S_ISREG(existing->st_mode)) {
+        failIo(path, "openFile", S_ISDIR(existing->st_mode) ? EISDIR : EEXIST);
     }
-    const std::filesystem::path targetPath(target);
-    const std::string name = targetPath.filename().string();
+    const std::string& name = step.name;
     if (name.empty()) {
         failIo(path, "openFile", EISDIR);
     }
     // The target is replaced by a rename, which would succeed where opening
     // the target itself for writing is refused.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (existing && ::faccessat(step.folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
         failIo(path, "openFile", errno);
     }
-    const FileDescriptor directory = openDirectory(targetPath, path);
+    // Open for reading, unlike the steps: it is synced after the rename.
+    const FileDescriptor directory(::openat(step.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.open()) {
+        failIo(path, "openFile", errno);
+    }
     // A name the folder cannot hold would be refused only by the rename,
     // after the whole content had been written for nothing.
     const long nameMax = ::fpathconf(directory.get(), _PC_NAME_MAX);
@@ -314,10 +302,10 @@ void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>
         failIo(path, "openFile", ENAMETOOLONG);
     }
     TemporaryFile temporary(directory.get(), path);
-    if (exists) {
+    if (existing) {
         // The new file keeps the permissions of the one it replaces; should
         // that fail it keeps the usual mode of a new file, which is harmless.
-        (void)::fchmod(temporary.fd(), existing.st_mode & 07777);
+        (void)::fchmod(temporary.fd(), existing->st_mode & 07777);
     }
     FileSink sink(temporary.fd(), path);
     produce(sink);

@@ -22,12 +22,15 @@ namespace tarnwick::common {
 // the failure passes on. A path whose last component is a symbolic link
 // writes the file the link leads to (a dangling link creates it) and keeps
 // the link. An existing target that is not a regular file (a pipe, a
-// device) is written in place, holding an exclusive flock on it for the
-// whole write, for which another run writing it waits. So is a path that
+// device) is written in place, holding an exclusive flock on this open of it
+// for the whole write, for which another run writing it waits. A path that
 // names one of the process's descriptors (/dev/stdout, /dev/fd/N, or a link
-// to one): the descriptor itself is written, at its offset and with its
-// flags, not reopened or replaced, and stays open. A name longer than its
-// directory allows fails before anything is written. produce is not called
+// to one) writes the descriptor itself, at its offset and with its flags,
+// neither reopened nor replaced, and without a lock: its open file is the
+// caller's, as the console is. It stays open. A non-blocking descriptor that
+// is full is waited for. Every check looks at the very file that the write
+// replaces, however long the path. A name longer than its directory allows
+// fails before any of its content is written. produce is not called
 // unless the file could be opened.
 void writeUtf8File(const std::string& path, const std::function<void(TextSink&)>& produce);
 

@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +128,73 @@ std::optional<std::string> unprivilegedFailure(const std::function<void()>& run)
     }
     return fatalText(run);
 }
+
+// The bytes of a name in an open folder.
+std::string bytesAt(int folder, const std::string& name) {
+    std::string bytes;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bytes;
+}
+
+// The names in an open folder.
+std::set<std::string> namesAt(int folder) {
+    std::set<std::string> names;
+    DIR* stream = ::fdopendir(::dup(folder));
+    while (const dirent* entry = stream != nullptr ? ::readdir(stream) : nullptr) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.insert(name);
+        }
+    }
+    if (stream != nullptr) {
+        ::closedir(stream);
+    }
+    return names;
+}
+
+// A folder whose path is just short enough to be opened whole, so that the
+// path of a name of 250 bytes in it is longer than the system takes whole
+// (PATH_MAX). Everyone may enter and write it. What it holds is removed
+// through its descriptor when it goes, since no path reaches it.
+class DeepFolder {
+public:
+    explicit DeepFolder(const fs::path& below) : path_(below.string()) {
+        fs::create_directories(below);
+        const std::string part(200, 'd');
+        while (path_.size() + 1 + part.size() < PATH_MAX - 1) {
+            path_ += "/" + part;
+            fs::create_directory(path_);
+            fs::permissions(path_, fs::perms::all);
+        }
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+    ~DeepFolder() {
+        for (const std::string& name : namesAt(fd_)) {
+            if (::unlinkat(fd_, name.c_str(), 0) != 0) {
+                ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+            }
+        }
+        ::close(fd_);
+    }
+
+    static std::string name(const std::string& stem) { return stem + std::string(250 - stem.size(), '-'); }
+    const std::string& path() const { return path_; }
+    std::string pathTo(const std::string& stem) const { return path_ + "/" + name(stem); }
+    int fd() const { return fd_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -254,17 +327,37 @@ TEST_F(FileIOTest, UnwritableDirectoryFailsAtOpen) {
 
 TEST_F(FileIOTest, ReadOnlyTargetIsNotReplaced) {
     fs::permissions(dir_, fs::perms::all);
-    const std::string file = path("kept.vmf");
-    putFile(file, "keep me");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::optional<std::string> message =
-        unprivilegedFailure([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
-    if (!message) {
-        GTEST_SKIP() << "cannot give up root's privileges";
+    fs::create_directory(dir_ / "short");
+    fs::permissions(dir_ / "short", fs::perms::all);
+    const DeepFolder deep(dir_ / "deep");
+    struct Case {
+        const char* name;
+        std::string folder;
+    };
+    const Case cases[] = {{"short path", path("short")}, {"path longer than PATH_MAX", deep.path()}};
+    const std::string name = DeepFolder::name("kept");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int folder = ::open(c.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "keep me", 7), 7);
+        ::close(fd);
+        ASSERT_EQ(::fchmodat(folder, name.c_str(), 0444, 0), 0);
+        const std::string file = c.folder + "/" + name;
+        const std::optional<std::string> message =
+            unprivilegedFailure([&] { writeUtf8File(file, [](TextSink& sink) { sink.put("new"); }); });
+        const std::string kept = bytesAt(folder, name);
+        const std::set<std::string> names = namesAt(folder);
+        ::close(folder);
+        if (!message) {
+            GTEST_SKIP() << "cannot give up root's privileges";
+        }
+        EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
+        EXPECT_EQ(kept, "keep me");
+        EXPECT_EQ(names, std::set<std::string>{name});
     }
-    EXPECT_EQ(*message, file + ": openFile: permission denied (Permission denied)");
-    EXPECT_EQ(fileBytes(file), "keep me");
-    EXPECT_EQ(namesInDir(), std::set<std::string>{"kept.vmf"});
 }
 
 TEST_F(FileIOTest, WriteErrorFailsAndKeepsTheTarget) {
@@ -394,9 +487,35 @@ TEST_F(FileIOTest, PipesAndDevicesAreWrittenInPlace) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// A second thread of this process, alive until it goes: its /proc folders
+// name the process's descriptors too.
+class SecondThread {
+public:
+    SecondThread() : thread_([this] {
+        id_.set_value(::gettid());
+        done_.get_future().wait();
+    }) {
+        tid_ = id_.get_future().get();
+    }
+    SecondThread(const SecondThread&) = delete;
+    SecondThread& operator=(const SecondThread&) = delete;
+    ~SecondThread() {
+        done_.set_value();
+        thread_.join();
+    }
+    pid_t tid() const { return tid_; }
+
+private:
+    std::promise<pid_t> id_;
+    std::promise<void> done_;
+    std::thread thread_;
+    pid_t tid_ = 0;
+};
+
 // A name of one of the process's own descriptors writes that descriptor as
-// it stands: at its offset, with its append flag, under the exclusive lock,
-// and leaves it open; the file it leads to is never replaced.
+// it stands: at its offset, with its append flag, without a lock (its open
+// file is the caller's), and leaves it open; the file it leads to is never
+// replaced.
 TEST_F(FileIOTest, DescriptorNamesWriteTheDescriptorItself) {
     const std::string log = path("log.txt");
     putFile(log, "earlier\n");
@@ -407,26 +526,34 @@ TEST_F(FileIOTest, DescriptorNamesWriteTheDescriptorItself) {
     fs::create_symlink("to-fd", dir_ / "to-link");
     struct stat before {};
     ASSERT_EQ(::stat(log.c_str(), &before), 0);
-    // A second open of the file, which the write's lock keeps out.
+    // A second open of the file, which a lock taken by the write would keep out.
     const int other = ::open(log.c_str(), O_RDONLY);
     ASSERT_GE(other, 0);
-    const std::string names[] = {"/dev/fd/" + number, "/proc/self/fd/" + number,
-                                 "/proc/" + std::to_string(::getpid()) + "/fd/" + number, path("to-fd"),
+    const SecondThread thread;
+    const std::string pid = std::to_string(::getpid());
+    const std::string tid = std::to_string(thread.tid());
+    const std::string names[] = {"/dev/fd/" + number,
+                                 "/proc/self/fd/" + number,
+                                 "/proc/" + pid + "/fd/" + number,
+                                 "/proc/thread-self/fd/" + number,
+                                 "/proc/self/task/" + pid + "/fd/" + number,
+                                 "/proc/self/task/" + tid + "/fd/" + number,
+                                 "/proc/" + pid + "/task/" + tid + "/fd/" + number,
+                                 "/proc/" + tid + "/fd/" + number,
+                                 "/proc/" + tid + "/task/" + tid + "/fd/" + number,
+                                 path("to-fd"),
                                  path("to-link")};
     std::string expected = "earlier\n";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(namedDescriptor(name), fd);
-        bool lockedOut = false;
+        bool unlocked = false;
         writeUtf8File(name, [&](TextSink& sink) {
-            lockedOut = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            unlocked = ::flock(other, LOCK_EX | LOCK_NB) == 0 && ::flock(other, LOCK_UN) == 0;
             sink.put("line for " + name + "\n");
         });
         expected += "line for " + name + "\n";
-        EXPECT_TRUE(lockedOut);
-        // Released, though the descriptor is still open.
-        EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-        EXPECT_EQ(::flock(other, LOCK_UN), 0);
+        EXPECT_TRUE(unlocked);
         EXPECT_GE(::fcntl(fd, F_GETFD), 0);
         EXPECT_EQ(fileBytes(log), expected);
     }
@@ -436,6 +563,39 @@ TEST_F(FileIOTest, DescriptorNamesWriteTheDescriptorItself) {
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"log.txt", "to-fd", "to-link"}));
     ::close(other);
     ::close(fd);
+}
+
+// As under `flock log -c '... >> log'`: another open file of the log holds an
+// exclusive lock on it, which the write neither waits for nor takes. In a
+// child, so that a write that waits fails the test at the child's time limit
+// instead of hanging it.
+TEST_F(FileIOTest, DescriptorIsWrittenWhileAnotherOpenOfItsFileHoldsALock) {
+    const std::string log = path("log.txt");
+    putFile(log, "earlier\n");
+    const int holder = ::open(log.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        try {
+            writeUtf8File("/dev/fd/" + std::to_string(fd), [](TextSink& sink) { sink.put("written\n"); });
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    ::close(holder);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileBytes(log), "earlier\nwritten\n");
 }
 
 TEST_F(FileIOTest, DescriptorNamesThatAreNoDescriptorOfOurs) {
@@ -451,6 +611,12 @@ TEST_F(FileIOTest, DescriptorNamesThatAreNoDescriptorOfOurs) {
         {"/dev/fd/99999999999", std::nullopt},
         {"/dev/fd", std::nullopt},
         {"/proc/1/fd/1", ::getpid() == 1 ? std::optional<int>(1) : std::nullopt},
+        {"/proc/thread-self/fd/1", 1},
+        // Another process's folders, and folders of ours that are no fd folder.
+        {"/proc/" + std::to_string(::getppid()) + "/fd/1", std::nullopt},
+        {"/proc/" + std::to_string(::getppid()) + "/task/" + std::to_string(::getppid()) + "/fd/1", std::nullopt},
+        {"/proc/self/fdinfo/1", std::nullopt},
+        {"/proc/thread-self/fdinfo/1", std::nullopt},
         {"/dev/fd/1/x", std::nullopt},
         {path("1"), std::nullopt},
     };
@@ -499,6 +665,73 @@ TEST_F(FileIOTest, NameLongerThanTheDirectoryAllowsFailsBeforeAnythingIsWritten)
         EXPECT_FALSE(produced);
     }
     EXPECT_EQ(namesInDir(), (std::set<std::string>{longest, "link"}));
+}
+
+// A path longer than the system takes whole is examined through its open
+// folder, so that each kind of target is written there as at a short path.
+TEST_F(FileIOTest, PathLongerThanPathMaxIsWrittenAsAShortOne) {
+    const DeepFolder deep(dir_);
+    const int at = deep.fd();
+    ASSERT_GE(at, 0);
+    ASSERT_GT(deep.pathTo("map").size(), static_cast<std::size_t>(PATH_MAX));
+    const std::string outside = path("outside.vmf");
+    putFile(outside, "old outside");
+    const std::string map = DeepFolder::name("map");
+    const std::string link = DeepFolder::name("link");
+    const std::string fifo = DeepFolder::name("fifo");
+    const std::string fresh = DeepFolder::name("new");
+    const int made = ::openat(at, map.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    ASSERT_EQ(::fchmodat(at, map.c_str(), 0600, 0), 0);
+    ASSERT_EQ(::symlinkat(outside.c_str(), at, link.c_str()), 0);
+    ASSERT_EQ(::mkfifoat(at, fifo.c_str(), 0600), 0);
+    // A reader that does not wait lets the writer open the pipe at once.
+    const int reader = ::openat(at, fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    for (const char* stem : {"map", "link", "fifo", "new"}) {
+        SCOPED_TRACE(stem);
+        writeUtf8File(deep.pathTo(stem), [&](TextSink& sink) { sink.put(std::string("new ") + stem); });
+    }
+
+    struct stat info {};
+    ASSERT_EQ(::fstatat(at, map.c_str(), &info, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600U);
+    EXPECT_EQ(bytesAt(at, map), "new map");
+    // The link stays, and the file it leads to is written.
+    ASSERT_EQ(::fstatat(at, link.c_str(), &info, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(fileBytes(outside), "new link");
+    // The pipe is written in place.
+    ASSERT_EQ(::fstatat(at, fifo.c_str(), &info, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "new fifo");
+    // A new file takes the usual mode.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_EQ(::fstatat(at, fresh.c_str(), &info, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(bytesAt(at, fresh), "new new");
+    // No temporary file is left.
+    EXPECT_EQ(namesAt(at), (std::set<std::string>{map, link, fifo, fresh}));
+}
+
+TEST_F(FileIOTest, PathWhoseFolderIsLongerThanPathMaxFailsBeforeAnythingChanges) {
+    const DeepFolder deep(dir_);
+    const std::string folder = DeepFolder::name("folder");
+    ASSERT_EQ(::mkdirat(deep.fd(), folder.c_str(), 0777), 0);
+    const std::string file = deep.pathTo("folder") + "/out.vmf";
+    bool produced = false;
+    EXPECT_EQ(fatalText([&] { writeUtf8File(file, [&](TextSink&) { produced = true; }); }),
+              file + ": openFile: invalid argument (File name too long)");
+    EXPECT_FALSE(produced);
+    // Still empty.
+    EXPECT_EQ(::unlinkat(deep.fd(), folder.c_str(), AT_REMOVEDIR), 0);
 }
 
 TEST_F(FileIOTest, PipeWhoseReaderLeftFails) {

@@ -1,8 +1,13 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,13 +21,30 @@ namespace {
 
 // Two mazes of one size: "shown" goes to the descriptor the case names,
 // "kept" into a file, to compare with (equal mazes of one run are equal).
-std::string descriptorConfig(const std::string& target) {
+std::string descriptorConfig(const std::string& target, int cellsW = 6) {
+    const std::string size = "int cellsW = " + std::to_string(cellsW) + "; int cellsL = 5; }\n";
     return modelKeys + outputKeys + seedKeys +
            "string levels.list = \"shown kept\";\n"
            "levels.shown { bool compile = false; string result = \"" + target +
-           "\"; string type = \"maze\"; int cellsW = 6; int cellsL = 5; }\n"
-           "levels.kept { bool compile = false; string result = \"kept.vmf\"; string type = \"maze\";"
-           " int cellsW = 6; int cellsL = 5; }\n";
+           "\"; string type = \"maze\"; " + size +
+           "levels.kept { bool compile = false; string result = \"kept.vmf\"; string type = \"maze\"; " + size;
+}
+
+// One level, its map written to the stream, or elsewhere.
+std::string oneLevelConfig(const std::string& name, const std::string& result, int cells) {
+    const std::string size = std::to_string(cells);
+    return modelKeys + outputKeys + seedKeys + "string levels.list = \"" + name + "\";\nlevels." + name +
+           " { bool compile = false; string result = \"" + result + "\"; string type = \"maze\"; int cellsW = " +
+           size + "; int cellsL = " + size + "; }\n";
+}
+
+// Every occurrence of "<pid>" in text replaced by the pid.
+std::string withPid(std::string text, pid_t pid) {
+    const std::string mark = "<pid>";
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+        text.replace(at, mark.size(), std::to_string(pid));
+    }
+    return text;
 }
 
 // The console of the run, with the map where the run wrote it: after the
@@ -52,7 +74,7 @@ void putBytes(int fd, const std::string& bytes) {
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-enum class Opened { Pipe, Truncated, Appended, AppendedThenDeleted };
+enum class Opened { Pipe, Truncated, Appended, AppendedUnderCallersLock, AppendedThenDeleted };
 
 TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
     struct Case {
@@ -66,17 +88,23 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
         // As `{ echo earlier; tarnwick run.cfg; } > log`: what came first stays.
         {"/dev/stdout into a file opened with >", "/dev/stdout", 1, Opened::Truncated},
         {"/dev/stdout into a file opened with >>", "/dev/stdout", 1, Opened::Appended},
+        // As `flock log -c 'tarnwick run.cfg >> log'`: the caller holds a
+        // lock on its own open of the file, which the run must not wait for.
+        {"/dev/stdout into a file whose lock the caller holds", "/dev/stdout", 1, Opened::AppendedUnderCallersLock},
         {"/dev/stdout into a file deleted since", "/dev/stdout", 1, Opened::AppendedThenDeleted},
         {"/dev/stderr into a file opened with 2>>", "/dev/stderr", 2, Opened::Appended},
         {"/dev/fd/N of a further descriptor", "/dev/fd/5", 5, Opened::Appended},
         {"/proc/self/fd/N", "/proc/self/fd/5", 5, Opened::Appended},
+        // The folders of the run's one thread name the same descriptors.
+        {"/proc/thread-self/fd/N", "/proc/thread-self/fd/5", 5, Opened::Appended},
+        {"/proc/self/task/<tid>/fd/N", "/proc/self/task/<pid>/fd/5", 5, Opened::Appended},
+        {"/proc/<pid>/task/<tid>/fd/N", "/proc/<pid>/task/<pid>/fd/5", 5, Opened::Appended},
         {"a link to /dev/stdout", "to-stdout", 1, Opened::Appended},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch scratch;
         putModels(scratch);
-        scratch.put("run.cfg", descriptorConfig(c.target));
         if (c.target == "to-stdout") {
             std::filesystem::create_directories(scratch.dir() / "out");
             std::filesystem::create_symlink("/dev/stdout", scratch.dir() / "out/to-stdout");
@@ -85,6 +113,7 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
         const std::string log = (scratch.dir().parent_path() / "log.txt").string();
         int given = -1;
         int readEnd = -1;
+        int holder = -1;
         if (c.opened == Opened::Pipe) {
             int ends[2];
             ASSERT_EQ(::pipe(ends), 0);
@@ -96,6 +125,11 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
                 ASSERT_GE(first, 0);
                 putBytes(first, earlier);
                 ::close(first);
+            }
+            if (c.opened == Opened::AppendedUnderCallersLock) {
+                holder = ::open(log.c_str(), O_RDONLY);
+                ASSERT_GE(holder, 0);
+                ASSERT_EQ(::flock(holder, LOCK_EX), 0);
             }
             const int append = c.opened == Opened::Truncated ? O_TRUNC : O_APPEND;
             given = ::open(log.c_str(), O_RDWR | O_CREAT | append, 0644);
@@ -124,6 +158,8 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
         }
         RunOptions options;
         options.descriptors = {{c.number, given}};
+        // The run's own pid is also the id of its one thread.
+        options.beforeStart = [&](pid_t pid) { scratch.put("run.cfg", descriptorConfig(withPid(c.target, pid))); };
         RunningTarnwick run = startTarnwick(scratch.dir(), {"run.cfg"}, options);
         std::string written;
         if (readEnd >= 0) {
@@ -139,11 +175,15 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
             written = bytesOf(given);
             ::close(given);
         }
+        if (holder >= 0) {
+            ::close(holder);
+        }
 
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         const std::string map = scratch.bytes("out/kept.vmf");
-        ASSERT_TRUE(map.starts_with("viewsettings{\r\n"));
-        ASSERT_GT(map.size(), 65536U);
+        // Not an assertion: a row that fails leaves the others to run.
+        EXPECT_TRUE(map.starts_with("viewsettings{\r\n"));
+        EXPECT_GT(map.size(), 65536U);
         if (c.number == 1) {
             EXPECT_EQ(written, earlier + consoleWithMap(map));
             EXPECT_EQ(result.err, "");
@@ -153,7 +193,7 @@ TEST(DescriptorResult, IsWrittenToTheInheritedDescriptorWhereItStands) {
             EXPECT_EQ(result.err, "");
         }
         // Nothing replaced or created for it: no stray file, no "log.txt (deleted)".
-        EXPECT_EQ(std::filesystem::exists(log), c.opened == Opened::Truncated || c.opened == Opened::Appended);
+        EXPECT_EQ(std::filesystem::exists(log), c.opened != Opened::Pipe && c.opened != Opened::AppendedThenDeleted);
         std::vector<std::string> expected = {"data/", "data/corridors.tlp", "data/life.tlp", "out/",
                                              "out/compile.bat", "out/kept.vmf", "run.cfg"};
         if (c.target == "to-stdout") {
@@ -195,6 +235,133 @@ TEST(DescriptorResult, DescriptorThatIsNotOpenForWritingFailsLikeAnyOpen) {
         EXPECT_EQ(result.err, "tarnwick: /dev/fd/900: openFile: invalid argument (Bad file descriptor)\n");
         EXPECT_EQ(lastLine(result.out), "Generating level \"shown\"...");
         EXPECT_EQ(scratch.bytes("input.txt"), "read only\n");
+    }
+}
+
+// Pauses the run once the file behind fd holds more than size bytes; false
+// when the run ended first.
+bool pausedPast(RunningTarnwick& run, int fd, off_t size) {
+    while (!run.ended()) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > size) {
+            return run.pause();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// As `( exec >> log; tarnwick big.cfg; sleep 60 ) &` killed while it writes,
+// then `tarnwick big.cfg >> log`: the open file of the first run stays open
+// in its parent, and the second run must not wait for anything of it.
+TEST(DescriptorResult, RunKilledWhileWritingLeavesTheStreamFreeForTheNext) {
+    Scratch scratch;
+    putModels(scratch);
+    scratch.put("run.cfg", oneLevelConfig("big", "/dev/stdout", 96));
+    const std::string log = (scratch.dir().parent_path() / "log.txt").string();
+    const std::string earlier = "earlier line\n";
+    const std::string done = "\nDone.\n";
+    std::string console = successConsole("7", {"big"});
+    const std::string beforeMap = console.substr(0, console.size() - done.size());
+    // A run that a busy machine lets finish its map before it is caught
+    // shows nothing: it is run again.
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        const int first = ::open(log.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_APPEND, 0644);
+        ASSERT_GE(first, 0);
+        putBytes(first, earlier);
+        RunOptions options;
+        options.descriptors = {{1, first}};
+        RunningTarnwick killed = startTarnwick(scratch.dir(), {"run.cfg"}, options);
+        if (!pausedPast(killed, first, static_cast<off_t>(earlier.size() + beforeMap.size() + 65536))) {
+            killed.wait();
+            ::close(first);
+            continue;
+        }
+        ASSERT_EQ(::kill(killed.pid(), SIGTERM), 0);
+        killed.resume();
+        EXPECT_EQ(killed.wait().signal, SIGTERM);
+
+        const int second = ::open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(second, 0);
+        options.descriptors = {{1, second}};
+        const RunResult next = runTarnwick(scratch.dir(), {"run.cfg"}, options);
+        ::close(second);
+        const std::string bytes = bytesOf(first);
+        ::close(first);
+        EXPECT_EQ(next.exitStatus, 0) << next.err;
+        EXPECT_EQ(next.err, "");
+
+        // earlier, the part of the map the first run wrote, the second run whole.
+        ASSERT_TRUE(bytes.starts_with(earlier + beforeMap));
+        const std::size_t secondStart = bytes.find(beforeMap, earlier.size() + 1);
+        ASSERT_NE(secondStart, std::string::npos);
+        const std::string firstPart = bytes.substr(earlier.size(), secondStart - earlier.size());
+        const std::string secondPart = bytes.substr(secondStart);
+        ASSERT_TRUE(secondPart.ends_with(done));
+        const std::string map = secondPart.substr(beforeMap.size(), secondPart.size() - beforeMap.size() - done.size());
+        ASSERT_TRUE(map.starts_with("viewsettings{\r\n"));
+        caught = firstPart.size() < beforeMap.size() + map.size();
+        if (caught) {
+            EXPECT_GT(firstPart.size(), beforeMap.size() + 65536);
+            EXPECT_EQ(firstPart, beforeMap + map.substr(0, firstPart.size() - beforeMap.size()));
+        }
+    }
+    EXPECT_TRUE(caught);
+}
+
+// A stream whose writing end its owner left non-blocking, and whose reader
+// starts only once the pipe is full: the run waits for room, every time.
+TEST(DescriptorResult, NonBlockingStreamIsWaitedForUntilItsReaderTakesMore) {
+    const std::string longName(200000, 'n');
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string console; // what the run prints, before the map is put in
+        bool mapShown;
+    };
+    const Case cases[] = {
+        {"a map on /dev/stdout", descriptorConfig("/dev/stdout", 12), successConsole("7", {"shown", "kept"}), true},
+        {"a console line longer than the pipe", oneLevelConfig(longName, "/dev/null", 1),
+         successConsole("7", {longName}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        putModels(scratch);
+        scratch.put("run.cfg", c.config);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const int flags = ::fcntl(ends[1], F_GETFL);
+        ASSERT_EQ(::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK), 0);
+        const int capacity = ::fcntl(ends[1], F_GETPIPE_SZ);
+        ASSERT_GT(capacity, 0);
+        RunOptions options;
+        options.descriptors = {{1, ends[1]}};
+        RunningTarnwick run = startTarnwick(scratch.dir(), {"run.cfg"}, options);
+        // The pipe is full when its writing end has no room for more. What
+        // the run has left to write then is more than can fit.
+        for (;;) {
+            pollfd room{ends[1], POLLOUT, 0};
+            if (::poll(&room, 1, 0) == 0 || run.ended()) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::close(ends[1]);
+        std::string written;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            written.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(ends[0]);
+        const RunResult result = run.wait();
+
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.err, "");
+        const std::string expected = c.mapShown ? consoleWithMap(scratch.bytes("out/kept.vmf")) : c.console;
+        EXPECT_GT(expected.size(), 2 * static_cast<std::size_t>(capacity));
+        EXPECT_EQ(written, expected);
     }
 }
 

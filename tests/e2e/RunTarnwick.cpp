@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,12 +54,25 @@ RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::
     if (options.stdoutBrokenPipe && ::pipe(brokenPipe) != 0) {
         throw std::runtime_error("pipe failed");
     }
+    // The child waits at this gate until the parent has closed its end.
+    int gate[2] = {-1, -1};
+    if (options.beforeStart && ::pipe2(gate, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
     }
     if (child == 0) {
-        // Only async-signal-safe calls from here on.
+        // Only async-signal-safe calls from here on. The alarm is kept
+        // across exec, and SIGALRM ends the program, which leaves it as it is.
+        ::alarm(options.timeLimit);
+        if (gate[0] >= 0) {
+            char byte = 0;
+            ::close(gate[1]);
+            while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
@@ -98,6 +112,15 @@ RunningTarnwick startTarnwick(const fs::path& directory, const std::vector<std::
     if (options.stdoutBrokenPipe) {
         ::close(brokenPipe[0]);
         ::close(brokenPipe[1]);
+    }
+    if (gate[0] >= 0) {
+        ::close(gate[0]);
+        // The gate opens when its writing end closes, whatever beforeStart does.
+        const struct Gate {
+            int end;
+            ~Gate() { ::close(end); }
+        } opens{gate[1]};
+        options.beforeStart(child);
     }
     const auto given = [&](int number) {
         return std::any_of(options.descriptors.begin(), options.descriptors.end(),
@@ -147,6 +170,9 @@ RunResult RunningTarnwick::wait() {
     result.err = captureErr_ ? readAll(capture_ / "stderr.txt") : std::string();
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (result.signal == SIGALRM) {
+        ADD_FAILURE() << "tarnwick was still running after its time limit";
+    }
     return result;
 }
 

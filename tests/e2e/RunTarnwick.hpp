@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ struct RunOptions {
     // its offset and flags. Standard output or error given so is not
     // captured.
     std::vector<std::pair<int, int>> descriptors = {};
+    // Seconds the child may run before SIGALRM ends it, so that a run that
+    // hangs fails its test instead of holding up the suite.
+    unsigned timeLimit = 120;
+    // Called with the child's pid before the child starts the program, for
+    // a configuration that names the child's own /proc entries.
+    std::function<void(pid_t)> beforeStart = {};
 };
 
 // A run that has been started and not yet waited for.
@@ -55,7 +62,8 @@ public:
     bool pause();
     // Lets a paused run go on; a signal sent meanwhile reaches it now.
     void resume();
-    // Waits for the run to end and reads back what it printed.
+    // Waits for the run to end and reads back what it printed. A run that
+    // its time limit ended fails the test.
     RunResult wait();
 
 private:
