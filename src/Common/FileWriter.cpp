@@ -229,6 +229,7 @@ FileDescriptor inheritedDescriptor(int number, const std::string& path) {
     return fd;
 }
 
+// A step towards the target that could not be taken fails the open.
 void checkStep(int error, const std::string& path) {
     if (error != 0) {
         failIo(path, "openFile", error);
