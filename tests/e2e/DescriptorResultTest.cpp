@@ -30,14 +30,6 @@ std::string descriptorConfig(const std::string& target, int cellsW = 6) {
            "levels.kept { bool compile = false; string result = \"kept.vmf\"; string type = \"maze\"; " + size;
 }
 
-// One level, its map written to the stream, or elsewhere.
-std::string oneLevelConfig(const std::string& name, const std::string& result, int cells) {
-    const std::string size = std::to_string(cells);
-    return modelKeys + outputKeys + seedKeys + "string levels.list = \"" + name + "\";\nlevels." + name +
-           " { bool compile = false; string result = \"" + result + "\"; string type = \"maze\"; int cellsW = " +
-           size + "; int cellsL = " + size + "; }\n";
-}
-
 // Every occurrence of "<pid>" in text replaced by the pid.
 std::string withPid(std::string text, pid_t pid) {
     const std::string mark = "<pid>";
@@ -257,7 +249,7 @@ bool pausedPast(RunningTarnwick& run, int fd, off_t size) {
 TEST(DescriptorResult, RunKilledWhileWritingLeavesTheStreamFreeForTheNext) {
     Scratch scratch;
     putModels(scratch);
-    scratch.put("run.cfg", oneLevelConfig("big", "/dev/stdout", 96));
+    scratch.put("run.cfg", oneMazeConfig("big", "/dev/stdout", 96));
     const std::string log = (scratch.dir().parent_path() / "log.txt").string();
     const std::string earlier = "earlier line\n";
     const std::string done = "\nDone.\n";
@@ -322,7 +314,7 @@ TEST(DescriptorResult, NonBlockingStreamIsWaitedForUntilItsReaderTakesMore) {
     };
     const Case cases[] = {
         {"a map on /dev/stdout", descriptorConfig("/dev/stdout", 12), successConsole("7", {"shown", "kept"}), true},
-        {"a console line longer than the pipe", oneLevelConfig(longName, "/dev/null", 1),
+        {"a console line longer than the pipe", oneMazeConfig(longName, "/dev/null", 1),
          successConsole("7", {longName}), false},
     };
     for (const Case& c : cases) {

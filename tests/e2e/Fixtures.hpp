@@ -85,6 +85,14 @@ inline const std::string seedKeys = R"(bool seed.specified = true;
 int seed.value = 7;
 )";
 
+// A run of one square maze, not compiled, whose map goes to result.
+inline std::string oneMazeConfig(const std::string& name, const std::string& result, int cells) {
+    const std::string size = std::to_string(cells);
+    return modelKeys + outputKeys + seedKeys + "string levels.list = \"" + name + "\";\nlevels." + name +
+           " { bool compile = false; string result = \"" + result + "\"; string type = \"maze\"; int cellsW = " +
+           size + "; int cellsL = " + size + "; }\n";
+}
+
 // The console of a successful run with the given seed and level names.
 inline std::string successConsole(const std::string& seed, const std::vector<std::string>& levels) {
     std::string out = "Tarnwick v. 0.0.0-WIP @ 2015-08-17\n\nLoading config...\n\nLoading model \"corridors\"...\n\n"

@@ -64,10 +64,7 @@ TEST(ProgramEnd, RunningOutOfMemoryEndsWithOneLine) {
     }
     Scratch scratch;
     putModels(scratch);
-    scratch.put("run.cfg", modelKeys + outputKeys + seedKeys +
-                               "string levels.list = \"big\";\n"
-                               "levels.big { bool compile = false; string result = \"big.vmf\"; string type = \"maze\";"
-                               " int cellsW = 40000; int cellsL = 40000; }\n");
+    scratch.put("run.cfg", oneMazeConfig("big", "big.vmf", 40000));
 
     RunOptions options;
     options.addressSpace = 256UL << 20;
@@ -83,13 +80,7 @@ TEST(ProgramEnd, RunningOutOfMemoryEndsWithOneLine) {
 
 // A maze whose map takes a good part of a second to write, so that a run
 // can be caught in the middle of writing it.
-std::string bigMazeConfig(int cells) {
-    const std::string size = std::to_string(cells);
-    return modelKeys + outputKeys + seedKeys +
-           "string levels.list = \"big\";\n"
-           "levels.big { bool compile = false; string result = \"big.vmf\"; string type = \"maze\";"
-           " int cellsW = " + size + "; int cellsL = " + size + "; }\n";
-}
+std::string bigMazeConfig(int cells) { return oneMazeConfig("big", "big.vmf", cells); }
 
 // The temporary files in the result directory.
 std::vector<std::string> temporaryFiles(const Scratch& scratch) {
